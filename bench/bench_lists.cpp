@@ -4,7 +4,7 @@
 #include "platform/SqlScript.h"
 #include "services/RisorsaLibera.h"
 #include "services/TFoElenco.h"
-#include "services/Controls.h"
+#include "platform/Controls.h"
 #include "services/TFoServizio.h"
 #include "platform/GridTable.h"
 #include "support/Answerer.h"

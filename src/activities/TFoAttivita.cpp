@@ -7,7 +7,7 @@
 #include "platform/GridTable.h"
 #include "platform/Guard.h"
 #include "platform/MaskEdit.h"
-#include "services/Controls.h"
+#include "platform/Controls.h"
 
 #include <QCheckBox>
 #include <QCompleter>
@@ -20,7 +20,6 @@
 using namespace vlm;
 
 namespace {
-const QString kDB = QStringLiteral("DB");
 
 QStringList descrizioni(const QString &sql)
 {
@@ -34,8 +33,10 @@ QStringList descrizioni(const QString &sql)
 }
 }  // namespace
 
-TFoAttivita::TFoAttivita(qint64 id, QWidget *parent) : QDialog(parent), m_id(id), m_table(new GridTable)
+TFoAttivita::TFoAttivita(qint64 id, QWidget *parent) : ModuleWindow(parent), m_id(id)
 {
+    m_model = new GridModel(this);  // owns the table, outlives the grid
+    m_table = m_model->table();
     setObjectName(QStringLiteral("TFoAttivita"));
     setWindowTitle(QStringLiteral("FoAttivita"));
     setFixedSize(620, 500);
@@ -89,7 +90,6 @@ TFoAttivita::TFoAttivita(qint64 id, QWidget *parent) : QDialog(parent), m_id(id)
     DBGrid1 = new DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setGeometry(16, 222, 588, 222);
-    m_model = new GridModel(m_table, DBGrid1);
     m_model->setColumns({{QStringLiteral("TIPO"), QStringLiteral("TIPO"), 180},
                          {QStringLiteral("DATA"), QStringLiteral("DATA"), 90},
                          {QStringLiteral("DESCRIZIONE"), QStringLiteral("DESCRIZIONE"), 280}});
@@ -113,7 +113,6 @@ TFoAttivita::TFoAttivita(qint64 id, QWidget *parent) : QDialog(parent), m_id(id)
 TFoAttivita::~TFoAttivita()
 {
     DBGrid1->setModel(nullptr);
-    delete m_table;
 }
 
 void TFoAttivita::showEvent(QShowEvent *e)
@@ -122,12 +121,6 @@ void TFoAttivita::showEvent(QShowEvent *e)
     if (!e->spontaneous()) guard([this] { FormShow(); });
 }
 
-void TFoAttivita::setVisible(bool visible)
-{
-    // While a session is open the editor steps aside without ending its own modal loop.
-    if (m_editing) QWidget::setVisible(visible);
-    else QDialog::setVisible(visible);
-}
 
 void TFoAttivita::FormShow()
 {
@@ -205,30 +198,18 @@ void TFoAttivita::Button3Click()
     q.exec();
     if (m_id < 1) {
         // The key of this insert, read on the same connection.
-        Query k(kDB);
-        k.add(QStringLiteral("select LAST_INSERT_ID() IDM"));
-        k.open();
-        m_id = k.integer(QStringLiteral("IDM"));
-        k.close();
+        m_id = lastInsertId(kDB);
     }
     CarTabella();
 }
 
 void TFoAttivita::openSession(qint64 idIncontro, bool conTitolo)
 {
-    m_editing = true;
-    hide();
-    struct Back {
-        TFoAttivita *w;
-        ~Back()
-        {
-            w->show();  // reloads the activity and its sessions
-            w->m_editing = false;
-        }
-    } back{this};
-    TFoIncontri f(m_id, idIncontro, this);
-    if (conTitolo) f.setWindowTitle(CbAttivita->currentText());
-    showModal(&f);
+    stepAside([&] {
+        TFoIncontri f(m_id, idIncontro, this);
+        if (conTitolo) f.setWindowTitle(CbAttivita->currentText());
+        showModal(&f);
+    });
 }
 
 void TFoAttivita::Button1Click()

@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "platform/Windows.h"
 
 class QCheckBox;
 class QLabel;
@@ -15,7 +15,7 @@ class MaskEdit;
 
 // One activity or course: kind, title, dates, place, description, closed state, and its
 // sessions, each opened in the session window.
-class TFoAttivita : public QDialog {
+class TFoAttivita : public vlm::ModuleWindow {
     Q_OBJECT
 public:
     // id: the activity edited, 0 for a new one.
@@ -51,8 +51,6 @@ public:
     void Button1Click();      // new session
     void DBGrid1DblClick();   // open the selected session
 
-    void setVisible(bool visible) override;
-
 protected:
     void showEvent(QShowEvent *e) override;
 
@@ -63,5 +61,4 @@ private:
     qint64 m_id;
     vlm::GridTable *m_table;
     vlm::GridModel *m_model;
-    bool m_editing = false;  // hidden while a session is open
 };

@@ -12,13 +12,12 @@
 
 using namespace vlm;
 
-namespace {
-const QString kDB = QStringLiteral("DB");
-}
 
 TFoEleAtt::TFoEleAtt(int livello, QWidget *parent)
-    : QDialog(parent), m_livello(livello), m_table(new GridTable), m_model(nullptr)
+    : ListWindow(parent), m_livello(livello), m_model(nullptr)
 {
+    m_model = new GridModel(this);  // owns the table, outlives the grid
+    m_table = m_model->table();
     setObjectName(QStringLiteral("TFoEleAtt"));
     setWindowTitle(QStringLiteral("Elenco Attivita"));
     resize(760, 460);
@@ -33,7 +32,6 @@ TFoEleAtt::TFoEleAtt(int livello, QWidget *parent)
 
     DBGrid1 = new DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    m_model = new GridModel(m_table, DBGrid1);
     m_model->setColumns({{QStringLiteral("ATTIVITA"), QStringLiteral("ATTIVITA"), 220},
                          {QStringLiteral("DATAI"), QStringLiteral("DATAI"), 90},
                          {QStringLiteral("DATAF"), QStringLiteral("DATAF"), 90},
@@ -53,7 +51,6 @@ TFoEleAtt::TFoEleAtt(int livello, QWidget *parent)
 TFoEleAtt::~TFoEleAtt()
 {
     DBGrid1->setModel(nullptr);
-    delete m_table;
 }
 
 void TFoEleAtt::resizeEvent(QResizeEvent *e)
@@ -70,12 +67,6 @@ void TFoEleAtt::showEvent(QShowEvent *e)
     if (!e->spontaneous()) guard([this] { FormShow(); });
 }
 
-void TFoEleAtt::setVisible(bool visible)
-{
-    // While an activity is open the list steps aside without ending its own modal loop.
-    if (m_editing) QWidget::setVisible(visible);
-    else QDialog::setVisible(visible);
-}
 
 void TFoEleAtt::FormShow()
 {
@@ -96,18 +87,10 @@ void TFoEleAtt::FormShow()
 
 void TFoEleAtt::openEditor(qint64 id)
 {
-    m_editing = true;
-    hide();
-    struct Back {
-        TFoEleAtt *w;
-        ~Back()
-        {
-            w->show();  // reloads the list
-            w->m_editing = false;
-        }
-    } back{this};
-    TFoAttivita f(id, this);
-    showModal(&f);
+    stepAside([&] {
+        TFoAttivita f(id, this);
+        showModal(&f);
+    });
 }
 
 void TFoEleAtt::Button1Click() { openEditor(0); }

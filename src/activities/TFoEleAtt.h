@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "platform/Windows.h"
 
 class QPushButton;
 namespace vlm {
@@ -9,7 +9,7 @@ class GridTable;
 }  // namespace vlm
 
 // The list of activities and courses, latest end first; opens them and creates new ones.
-class TFoEleAtt : public QDialog {
+class TFoEleAtt : public vlm::ListWindow {
     Q_OBJECT
 public:
     // livello: the activities digit of the user's access level.
@@ -28,8 +28,6 @@ public:
     void Button1Click();     // new activity
     void DBGrid1DblClick();  // open the selected activity
 
-    void setVisible(bool visible) override;
-
 protected:
     void showEvent(QShowEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
@@ -40,5 +38,4 @@ private:
     int m_livello;
     vlm::GridTable *m_table;
     vlm::GridModel *m_model;
-    bool m_editing = false;  // hidden while an activity is open
 };

@@ -13,12 +13,11 @@
 
 using namespace vlm;
 
-namespace {
-const QString kDB = QStringLiteral("DB");
-}
 
-TFoEleEve::TFoEleEve(QWidget *parent) : QDialog(parent), m_table(new GridTable), m_model(nullptr)
+TFoEleEve::TFoEleEve(QWidget *parent) : ListWindow(parent), m_model(nullptr)
 {
+    m_model = new GridModel(this);  // owns the table, outlives the grid
+    m_table = m_model->table();
     setObjectName(QStringLiteral("TFoEleEve"));
     setWindowTitle(QStringLiteral("Elenco Eventi"));
     resize(820, 460);
@@ -35,7 +34,6 @@ TFoEleEve::TFoEleEve(QWidget *parent) : QDialog(parent), m_table(new GridTable),
 
     DBGrid1 = new DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    m_model = new GridModel(m_table, DBGrid1);
     m_model->setColumns({{QStringLiteral("DESCRIZ"), QStringLiteral("DESCRIZ"), 250},
                          {QStringLiteral("DATA"), QStringLiteral("DATA"), 90},
                          {QStringLiteral("LUOGO"), QStringLiteral("LUOGO"), 200},
@@ -61,7 +59,7 @@ TFoEleEve::TFoEleEve(QWidget *parent) : QDialog(parent), m_table(new GridTable),
     on(DBGrid1, &DBGrid::rowDoubleClicked, this, [this] { DBGrid1DblClick(); });
 }
 
-TFoEleEve::~TFoEleEve() { delete m_table; }
+TFoEleEve::~TFoEleEve() = default;
 
 void TFoEleEve::resizeEvent(QResizeEvent *e)
 {
@@ -79,12 +77,6 @@ void TFoEleEve::showEvent(QShowEvent *e)
     guard([this] { FormShow(); });
 }
 
-void TFoEleEve::setVisible(bool visible)
-{
-    // While an event is open the list steps aside without ending its own modal loop.
-    if (m_editing) QWidget::setVisible(visible);
-    else QDialog::setVisible(visible);
-}
 
 void TFoEleEve::FormShow() { CarTabella(); }
 
@@ -111,18 +103,10 @@ void TFoEleEve::CheckBox1Click() { CarTabella(); }
 
 void TFoEleEve::openEditor(qint64 id)
 {
-    m_editing = true;
-    hide();
-    struct Back {
-        TFoEleEve *w;
-        ~Back()
-        {
-            w->show();  // reloads the list
-            w->m_editing = false;
-        }
-    } back{this};
-    TFoEvento f(id, this);
-    showModal(&f);
+    stepAside([&] {
+        TFoEvento f(id, this);
+        showModal(&f);
+    });
 }
 
 void TFoEleEve::Button1Click() { openEditor(0); }

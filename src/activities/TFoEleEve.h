@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "platform/Windows.h"
 
 class QCheckBox;
 class QPushButton;
@@ -11,7 +11,7 @@ class GridTable;
 
 // The list of events and missions, from today on or all of them with "Passati"; opens,
 // creates and deletes them.
-class TFoEleEve : public QDialog {
+class TFoEleEve : public vlm::ListWindow {
     Q_OBJECT
 public:
     explicit TFoEleEve(QWidget *parent = nullptr);
@@ -32,8 +32,6 @@ public:
     void Button2Click();     // delete the selected event with its participants
     void DBGrid1DblClick();  // open the selected event
 
-    void setVisible(bool visible) override;
-
 protected:
     void showEvent(QShowEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
@@ -43,5 +41,4 @@ private:
 
     vlm::GridTable *m_table;
     vlm::GridModel *m_model;
-    bool m_editing = false;  // hidden while an event is open
 };

@@ -25,7 +25,6 @@
 using namespace vlm;
 
 namespace {
-const QString kDB = QStringLiteral("DB");
 
 // The columns of the participants' grid: title and field.
 const QStringList kCampi = {QStringLiteral("VOLONTARIO"), QStringLiteral("DATA"), QStringLiteral("ORAI"),
@@ -380,11 +379,7 @@ void TFoEvento::Button3Click()
     if (m_id < 1) {
         // The key of this insert, read on the same connection: another workstation's insert
         // cannot take its place.
-        Query k(kDB);
-        k.add(QStringLiteral("select LAST_INSERT_ID() IDM"));
-        k.open();
-        m_id = k.integer(QStringLiteral("IDM"));
-        k.close();
+        m_id = lastInsertId(kDB);
     }
 
     for (int r = 0; r < m_table->rowCount(); ++r) {
@@ -413,7 +408,7 @@ void TFoEvento::Button3Click()
         w.exec();
         if (idp < 1) {
             // Stored now: a failure further on and a second "Salva" must not store it twice.
-            m_table->set(r, QStringLiteral("ID"), scalar(kDB, QStringLiteral("select LAST_INSERT_ID()")).toLongLong());
+            m_table->set(r, QStringLiteral("ID"), lastInsertId(kDB));
         }
     }
 

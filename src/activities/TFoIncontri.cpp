@@ -5,7 +5,7 @@
 #include "platform/GridTable.h"
 #include "platform/Guard.h"
 #include "platform/MaskEdit.h"
-#include "services/Controls.h"
+#include "platform/Controls.h"
 
 #include <QAbstractTableModel>
 #include <QComboBox>
@@ -22,7 +22,6 @@
 using namespace vlm;
 
 namespace {
-const QString kDB = QStringLiteral("DB");
 
 // The columns of the participants' grid: field and title.
 const QStringList kCampi = {QStringLiteral("VOLONTARIO"), QStringLiteral("RISULTATO"), QStringLiteral("NMRATTESTATO")};
@@ -317,11 +316,7 @@ void TFoIncontri::Button3Click()
     q.exec();
     if (m_id < 1) {
         // The key of this insert, read on the same connection.
-        Query k(kDB);
-        k.add(QStringLiteral("select LAST_INSERT_ID() IDM"));
-        k.open();
-        m_id = k.integer(QStringLiteral("IDM"));
-        k.close();
+        m_id = lastInsertId(kDB);
     }
 
     for (int r = 0; r < m_table->rowCount(); ++r) {
@@ -348,7 +343,7 @@ void TFoIncontri::Button3Click()
         w.exec();
         if (idp < 1) {
             // Stored now: a failure further on and a second "Salva" must not store it twice.
-            m_table->set(r, QStringLiteral("ID"), scalar(kDB, QStringLiteral("select LAST_INSERT_ID()")).toLongLong());
+            m_table->set(r, QStringLiteral("ID"), lastInsertId(kDB));
         }
     }
 

@@ -66,20 +66,20 @@ void TFoLogin::MaskEdit1Exit()
         ~Closer() { d->accept(); }
     } closer{this};
 
-    vlm::Query q(QStringLiteral("DB"));
+    vlm::Query q(vlm::kDB);
     q.add(QStringLiteral("select password,ID,LivelloF+(LivelloM*10)+(LivelloS*100)+(LivelloV*1000)+(LivelloA*10000)+(LivelloP*100000) Livello,Nome from volontari where UPPER(utente)=UPPER(:UTT)"));
     q.bindText(QStringLiteral("UTT"), Edit1->text().trimmed());
     try {
         q.open();
     } catch (...) {
-        vlm::disconnect(QStringLiteral("DB"));
+        vlm::disconnect(vlm::kDB);
         m_id = -1;
         throw;
     }
     if (q.isEmpty()) {
         q.close();
         vlm::messageBox(QStringLiteral("Errore"), QStringLiteral("Utente non riconosciuto"), QMessageBox::Critical);
-        vlm::disconnect(QStringLiteral("DB"));
+        vlm::disconnect(vlm::kDB);
         m_id = -1;
         return;
     }
@@ -88,10 +88,10 @@ void TFoLogin::MaskEdit1Exit()
         m_livello = q.integer(QStringLiteral("Livello"));
         m_nome = q.str(QStringLiteral("Nome"));
         q.close();
-        vlm::disconnect(QStringLiteral("DB"));
+        vlm::disconnect(vlm::kDB);
     } else {
         q.close();
-        vlm::disconnect(QStringLiteral("DB"));
+        vlm::disconnect(vlm::kDB);
         vlm::messageBox(QStringLiteral("Errore"), QStringLiteral("Password non riconosciuta"), QMessageBox::Critical);
         m_id = -1;
     }

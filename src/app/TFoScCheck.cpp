@@ -57,7 +57,7 @@ void medicinesNotice(QWidget *parent, bool autoSend)
 {
     TFoScCheck f(parent);
     f.tipo = QStringLiteral("F");
-    Query q(QStringLiteral("DB"));
+    Query q(vlm::kDB);
     // Three days on with date arithmetic: "current_date + 3" would add 3 to the number
     // yyyymmdd and miss, at the end of a month, what expires early in the next.
     q.add(QStringLiteral("select * from checklist left join mezzi on checklist.IDM=mezzi.ID left join Farmaci on Farmaci.ID=checklist.IDF where checklist.SCADENZA < current_date + interval 3 day order by checklist.IDM,checklist.SCADENZA"));
@@ -89,7 +89,7 @@ void licencesNotice(QWidget *parent)
     TFoScCheck f(parent);
     f.setWindowTitle(QStringLiteral("Scadenze Patenti"));
     f.tipo = QStringLiteral("P");
-    Query q(QStringLiteral("DB"));
+    Query q(vlm::kDB);
     q.add(QStringLiteral("select * from volontari where datediff(scadpatvlm,current_date) < 30 and statopatvlm='Valida' order by scadpatvlm"));
     q.open();
     for (; !q.eof(); q.next())

@@ -2,7 +2,7 @@
 
 #include "activities/TFoEleAtt.h"
 #include "activities/TFoEleEve.h"
-#include "app/Pictures.h"
+#include "platform/Pictures.h"
 #include "app/TFoLogin.h"
 #include "app/TFoScCheck.h"
 #include "appointments/TFoEleApp.h"
@@ -18,7 +18,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Env.h"
 #include "platform/Guard.h"
-#include "services/Controls.h"
+#include "platform/Controls.h"
 #include "services/TFoElenco.h"
 #include "services/TFoGiorno.h"
 #include "services/TFoStandby.h"
@@ -42,13 +42,7 @@
 using namespace vlm;
 
 namespace {
-const QString kDB = QStringLiteral("DB");
 
-// Closes the shared connection when the entry returns, whichever way it returns: for the
-// entries that disconnect also when nothing opened.
-struct DisconnectOnExit {
-    ~DisconnectOnExit() { vlm::disconnect(QStringLiteral("DB")); }
-};
 const QString kCaption = QStringLiteral("Velmora Valdrena");
 }  // namespace
 
@@ -70,7 +64,7 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent)
 
 TFormMain::~TFormMain()
 {
-    delete m_prot;
+    // The document register is a child of this window and goes with it.
     vlm::disconnect(kDB);
 }
 
@@ -285,7 +279,7 @@ void TFormMain::MarcatempoClick()
 
 void TFormMain::FarmaciClick()
 {
-    DisconnectOnExit disc;
+    vlm::ConnectionScope disc(vlm::kDB);  // closed however the entry returns
     if (!needLogin(DigitMedicines)) return;
     if (takeDigit(DigitMedicines) < 6) {
         opened(QStringLiteral("TFoScarichi"));
@@ -302,7 +296,7 @@ void TFormMain::FarmaciClick()
 
 void TFormMain::MezziClick()
 {
-    DisconnectOnExit disc;
+    vlm::ConnectionScope disc(vlm::kDB);  // closed however the entry returns
     if (!needLogin(DigitVehicles)) return;
     const int digit = takeDigit(DigitVehicles);
     if (digit < 6) return;
@@ -340,7 +334,7 @@ void TFormMain::ServiziSocialiClick()
 
 void TFormMain::ServiziGiornalieriClick()
 {
-    DisconnectOnExit disc;
+    vlm::ConnectionScope disc(vlm::kDB);  // closed however the entry returns
     const int livello = takeDigit(DigitVehicles);
     opened(QStringLiteral("TFoGiorno"));
     auto w = std::make_unique<TFoGiorno>(this, livello);
@@ -369,7 +363,7 @@ void TFormMain::AppuntamentiClick()
 
 void TFormMain::VolontariClick()
 {
-    DisconnectOnExit disc;
+    vlm::ConnectionScope disc(vlm::kDB);  // closed however the entry returns
     if (!needLogin(DigitVolunteers)) return;
     const int digit = takeDigit(DigitVolunteers);
     if (digit < 8) openOwnRecord(digit);
@@ -393,7 +387,7 @@ void TFormMain::openOwnRecord(int digit)
 
 void TFormMain::CorsiClick()
 {
-    DisconnectOnExit disc;
+    vlm::ConnectionScope disc(vlm::kDB);  // closed however the entry returns
     if (!needLogin(DigitActivities)) return;
     const int digit = takeDigit(DigitActivities);
     if (digit < 8) return;
@@ -411,7 +405,7 @@ void TFormMain::TurniClick()
 
 void TFormMain::AssegnazioneClick()
 {
-    DisconnectOnExit disc;
+    vlm::ConnectionScope disc(vlm::kDB);  // closed however the entry returns
     if (!needLogin(DigitServices)) return;
     const int digit = takeDigit(DigitServices);
     if (digit < 8) {
@@ -427,7 +421,7 @@ void TFormMain::NotizieClick()
 {
     if (!needLogin(DigitServices)) return;
     if (takeDigit(DigitServices) < 8) return;
-    DisconnectOnExit disc;
+    vlm::ConnectionScope disc(vlm::kDB);  // closed however the entry returns
     opened(QStringLiteral("TFoNotizie"));
     auto w = std::make_unique<TFoNotizie>(this);
     showModal(w.get());
@@ -437,7 +431,7 @@ void TFormMain::StatisticheClick()
 {
     if (!needLogin(DigitServices)) return;
     if (takeDigit(DigitServices) < 8) return;
-    DisconnectOnExit disc;
+    vlm::ConnectionScope disc(vlm::kDB);  // closed however the entry returns
     opened(QStringLiteral("TFoStat"));
     auto w = std::make_unique<TFoStat>(this);
     showModal(w.get());
@@ -445,7 +439,7 @@ void TFormMain::StatisticheClick()
 
 void TFormMain::DonatoriGestioneClick()
 {
-    DisconnectOnExit disc;
+    vlm::ConnectionScope disc(vlm::kDB);  // closed however the entry returns
     if (!needLogin(DigitDonors)) return;
     const int digit = takeDigit(DigitDonors);
     if (digit < 8) return;
@@ -457,7 +451,7 @@ void TFormMain::DonatoriGestioneClick()
 
 void TFormMain::DonatoriReportClick()
 {
-    DisconnectOnExit disc;
+    vlm::ConnectionScope disc(vlm::kDB);  // closed however the entry returns
     if (!needLogin(DigitDonors)) return;
     if (takeDigit(DigitDonors) < 8) return;
     opened(QStringLiteral("TFoRepDon"));
@@ -486,7 +480,7 @@ void TFormMain::ConfigMailClick()
 {
     if (m_userId <= 0) return;
     if (takeDigit(DigitServices) < 8) return;
-    DisconnectOnExit disc;
+    vlm::ConnectionScope disc(vlm::kDB);  // closed however the entry returns
     opened(QStringLiteral("TFoNotizie"));
     auto w = std::make_unique<TFoNotizie>(this);
     showModal(w.get());

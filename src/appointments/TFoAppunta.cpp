@@ -21,7 +21,6 @@
 using namespace vlm;
 
 namespace {
-const QString kDB = QStringLiteral("DB");
 const QStringList kColumns = {QStringLiteral("ORA"), QStringLiteral("NOME"), QStringLiteral("TELEFONO"),
                               QStringLiteral("NOTE")};
 }  // namespace
@@ -336,7 +335,7 @@ bool TFoAppunta::save()
         if (m_visitId < 1) {
             // The key of this insert, on the same connection: another workstation's
             // visit may be stored in between.
-            m_visitId = scalar(kDB, QStringLiteral("select LAST_INSERT_ID() IDM")).toLongLong();
+            m_visitId = lastInsertId(kDB);
         }
     }
 
@@ -382,7 +381,7 @@ bool TFoAppunta::save()
         q.exec();
         if (!stored) {
             // Stored now: a save repeated after an error further on updates it.
-            m_table->set(r, QStringLiteral("ID"), scalar(kDB, QStringLiteral("select LAST_INSERT_ID()")).toLongLong());
+            m_table->set(r, QStringLiteral("ID"), lastInsertId(kDB));
         }
         m_table->set(r, QStringLiteral("NOMECARICATO"), nome);
         m_table->set(r, QStringLiteral("CAMBIATO"), 0);

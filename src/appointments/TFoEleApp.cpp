@@ -6,7 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/GridTable.h"
 #include "platform/Guard.h"
-#include "services/Controls.h"
+#include "platform/Controls.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -17,7 +17,6 @@
 using namespace vlm;
 
 namespace {
-const QString kDb2 = QStringLiteral("Db2");
 
 QString hhmm(const Query &q, const QString &col)
 {
@@ -29,8 +28,10 @@ QString hhmm(const Query &q, const QString &col)
 }  // namespace
 
 TFoEleApp::TFoEleApp(QWidget *parent)
-    : QDialog(parent), m_table(new GridTable), m_model(nullptr), m_sortField(QStringLiteral("MEDICO"))
+    : ListWindow(parent), m_model(nullptr), m_sortField(QStringLiteral("MEDICO"))
 {
+    m_model = new GridModel(this);  // owns the table, outlives the grid
+    m_table = m_model->table();
     setObjectName(QStringLiteral("TFoEleApp"));
     setWindowTitle(QStringLiteral("Elenco Appuntamenti"));
     resize(760, 480);
@@ -55,7 +56,6 @@ TFoEleApp::TFoEleApp(QWidget *parent)
 
     DBGrid1 = new DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    m_model = new GridModel(m_table, DBGrid1);
     m_model->setColumns({{QStringLiteral("MEDICO"), QStringLiteral("MEDICO"), 220},
                          {QStringLiteral("STANZA"), QStringLiteral("STANZA"), 90},
                          {QStringLiteral("DATA"), QStringLiteral("DATA"), 100},
@@ -97,12 +97,11 @@ TFoEleApp::TFoEleApp(QWidget *parent)
 TFoEleApp::~TFoEleApp()
 {
     vlm::disconnect(kDb2);
-    delete m_table;
 }
 
 void TFoEleApp::FormCreate()
 {
-    struct Disc { ~Disc() { vlm::disconnect(QStringLiteral("Db2")); } } disc;
+    ConnectionScope scope(kDb2);
     Query q(kDb2);
     q.add(QStringLiteral("select * from Medici where stato='ATTIVO'"));
     q.open();
@@ -135,12 +134,6 @@ void TFoEleApp::showEvent(QShowEvent *e)
     guard([this] { FormShow(); });
 }
 
-void TFoEleApp::setVisible(bool visible)
-{
-    // While a visit is open the list steps aside without ending its own modal loop.
-    if (m_editing) QWidget::setVisible(visible);
-    else QDialog::setVisible(visible);
-}
 
 void TFoEleApp::FormShow() { CarTabella(); }
 
@@ -150,7 +143,7 @@ void TFoEleApp::CheckBox1Click() { CarTabella(); }
 
 void TFoEleApp::CarTabella()
 {
-    struct Disc { ~Disc() { vlm::disconnect(QStringLiteral("Db2")); } } disc;
+    ConnectionScope scope(kDb2);
     const QString medico = ComboBox1->currentText().trimmed();
     const bool scelto = !ComboBox1->currentText().isEmpty();
 
@@ -207,28 +200,20 @@ QVariant TFoEleApp::cellColor(int row, const QString &field, int role) const
 
 void TFoEleApp::openVisit(int row)
 {
-    m_editing = true;
-    hide();
-    struct Back {
-        TFoEleApp *w;
-        ~Back()
-        {
-            w->m_editing = false;
-            w->show();  // shown again: FormShow builds the list anew
+    stepAside([&] {
+        TFoAppunta f(this);
+        if (row < 0) {
+            f.setVisitId(0);
+            QStringList medici;
+            for (int i = 0; i < ComboBox1->count(); ++i) medici << ComboBox1->itemText(i);
+            f.ComboBox1->addItems(medici);
+            f.ComboBox1->setCurrentIndex(-1);
+            f.ComboBox1->setEditText(QString());
+        } else {
+            f.setVisitId(m_table->integer(row, QStringLiteral("ID")));
         }
-    } back{this};
-    TFoAppunta f(this);
-    if (row < 0) {
-        f.setVisitId(0);
-        QStringList medici;
-        for (int i = 0; i < ComboBox1->count(); ++i) medici << ComboBox1->itemText(i);
-        f.ComboBox1->addItems(medici);
-        f.ComboBox1->setCurrentIndex(-1);
-        f.ComboBox1->setEditText(QString());
-    } else {
-        f.setVisitId(m_table->integer(row, QStringLiteral("ID")));
-    }
-    showModal(&f);
+        showModal(&f);
+    });
 }
 
 void TFoEleApp::Button1Click() { openVisit(-1); }
@@ -248,7 +233,7 @@ void TFoEleApp::Button2Click()
                    QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     {
-        struct Disc { ~Disc() { vlm::disconnect(QStringLiteral("Db2")); } } disc;
+        ConnectionScope scope(kDb2);
         Query q(kDb2);
         q.add(QStringLiteral("delete from Visite where ID=:IDS"));
         q.bindInt(QStringLiteral("IDS"), m_table->integer(r, QStringLiteral("ID")));

@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "platform/Windows.h"
 
 class QComboBox;
 class QPushButton;
@@ -13,7 +13,7 @@ class GridTable;
 // The visits of the specialists with their number of slots and of free slots: coming
 // visits, past visits or all of them, for one specialist or for all. Works on its own
 // connection Db2, closed again after every build of the list.
-class TFoEleApp : public QDialog {
+class TFoEleApp : public vlm::ListWindow {
     Q_OBJECT
 public:
     explicit TFoEleApp(QWidget *parent = nullptr);
@@ -40,8 +40,6 @@ public:
     // The colours of a cell as the grid draws it.
     QVariant cellColor(int row, const QString &field, int role) const;
 
-    void setVisible(bool visible) override;
-
 protected:
     void showEvent(QShowEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
@@ -52,5 +50,4 @@ private:
     vlm::GridTable *m_table;
     vlm::GridModel *m_model;
     QString m_sortField;
-    bool m_editing = false;  // hidden while a visit is open
 };

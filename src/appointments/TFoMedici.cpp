@@ -15,12 +15,11 @@
 
 using namespace vlm;
 
-namespace {
-const QString kDB = QStringLiteral("DB");
-}
 
-TFoMedici::TFoMedici(QWidget *parent) : QDialog(parent), m_table(new GridTable), m_model(nullptr)
+TFoMedici::TFoMedici(QWidget *parent) : ListWindow(parent), m_model(nullptr)
 {
+    m_model = new GridModel(this);  // owns the table, outlives the grid
+    m_table = m_model->table();
     setObjectName(QStringLiteral("TFoMedici"));
     setWindowTitle(QStringLiteral("Elenco Medici"));
     resize(760, 460);
@@ -45,7 +44,6 @@ TFoMedici::TFoMedici(QWidget *parent) : QDialog(parent), m_table(new GridTable),
 
     DBGrid1 = new DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    m_model = new GridModel(m_table, DBGrid1);
     m_model->setColumns({{QStringLiteral("Nome"), QStringLiteral("Nome"), 200},
                          {QStringLiteral("Specializzazione"), QStringLiteral("Specializzazione"), 170},
                          {QStringLiteral("Note"), QStringLiteral("Note"), 220},
@@ -58,7 +56,7 @@ TFoMedici::TFoMedici(QWidget *parent) : QDialog(parent), m_table(new GridTable),
     on(DBGrid1, &DBGrid::rowDoubleClicked, this, [this] { DBGrid1DblClick(); });
 }
 
-TFoMedici::~TFoMedici() { delete m_table; }
+TFoMedici::~TFoMedici() = default;
 
 void TFoMedici::resizeEvent(QResizeEvent *e)
 {
@@ -75,12 +73,6 @@ void TFoMedici::showEvent(QShowEvent *e)
     guard([this] { FormShow(); });
 }
 
-void TFoMedici::setVisible(bool visible)
-{
-    // While a record is open the list steps aside without ending its own modal loop.
-    if (m_editing) QWidget::setVisible(visible);
-    else QDialog::setVisible(visible);
-}
 
 void TFoMedici::FormShow() { CarTabella(); }
 
@@ -106,31 +98,23 @@ void TFoMedici::CarTabella()
 
 void TFoMedici::openRecord(int row)
 {
-    m_editing = true;
-    hide();
-    struct Back {
-        TFoMedici *w;
-        ~Back()
-        {
-            w->m_editing = false;
-            w->show();  // shown again: FormShow builds the list anew
+    stepAside([&] {
+        TFoMedico f(this);
+        if (row < 0) {
+            f.setRecordId(0);
+            f.ComboBox1->setEditText(QStringLiteral("ATTIVO"));
+        } else {
+            // The full notes, not the piece the grid shows.
+            const qint64 id = m_table->integer(row, QStringLiteral("ID"));
+            f.setRecordId(id);
+            f.Edit1->setText(m_table->text(row, QStringLiteral("Nome")));
+            f.Edit2->setText(m_table->text(row, QStringLiteral("Specializzazione")));
+            f.ComboBox1->setEditText(m_table->text(row, QStringLiteral("STATO")));
+            const QVariant note = scalar(kDB, QStringLiteral("select Note from Medici where ID=:IDM"), {{QStringLiteral("IDM"), id}});
+            f.Memo1->setPlainText(note.isValid() ? note.toString() : m_table->text(row, QStringLiteral("Note")));
         }
-    } back{this};
-    TFoMedico f(this);
-    if (row < 0) {
-        f.setRecordId(0);
-        f.ComboBox1->setEditText(QStringLiteral("ATTIVO"));
-    } else {
-        // The full notes, not the piece the grid shows.
-        const qint64 id = m_table->integer(row, QStringLiteral("ID"));
-        f.setRecordId(id);
-        f.Edit1->setText(m_table->text(row, QStringLiteral("Nome")));
-        f.Edit2->setText(m_table->text(row, QStringLiteral("Specializzazione")));
-        f.ComboBox1->setEditText(m_table->text(row, QStringLiteral("STATO")));
-        const QVariant note = scalar(kDB, QStringLiteral("select Note from Medici where ID=:IDM"), {{QStringLiteral("IDM"), id}});
-        f.Memo1->setPlainText(note.isValid() ? note.toString() : m_table->text(row, QStringLiteral("Note")));
-    }
-    showModal(&f);
+        showModal(&f);
+    });
 }
 
 void TFoMedici::Button1Click() { openRecord(-1); }

@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "platform/Windows.h"
 
 class QComboBox;
 class QPushButton;
@@ -10,7 +10,7 @@ class GridTable;
 }  // namespace vlm
 
 // The register of the visiting specialists, filtered by state; opens their records.
-class TFoMedici : public QDialog {
+class TFoMedici : public vlm::ListWindow {
     Q_OBJECT
 public:
     explicit TFoMedici(QWidget *parent = nullptr);
@@ -29,8 +29,6 @@ public:
     void Button1Click();     // new specialist
     void DBGrid1DblClick();  // open the selected specialist
 
-    void setVisible(bool visible) override;
-
 protected:
     void showEvent(QShowEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
@@ -40,5 +38,4 @@ private:
 
     vlm::GridTable *m_table;
     vlm::GridModel *m_model;
-    bool m_editing = false;  // hidden while a record is open
 };

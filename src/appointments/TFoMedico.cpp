@@ -11,9 +11,6 @@
 
 using namespace vlm;
 
-namespace {
-const QString kDB = QStringLiteral("DB");
-}
 
 TFoMedico::TFoMedico(QWidget *parent) : QDialog(parent)
 {
@@ -76,6 +73,6 @@ void TFoMedico::Button1Click()
     if (m_id == 0) {
         // The window stays open: keep the new key so that a second "Salva" corrects this
         // specialist instead of storing another one.
-        m_id = scalar(kDB, QStringLiteral("select LAST_INSERT_ID()")).toLongLong();
+        m_id = lastInsertId(kDB);
     }
 }

@@ -13,7 +13,6 @@ namespace vlm {
 
 namespace {
 
-const QString kService = QStringLiteral("DB1");
 
 // A header value stays on its own line: a line break typed into a recipient or a subject
 // must not start a header line of its own (another "Bcc:" for instance).
@@ -67,7 +66,7 @@ void onServiceConnection(Fn fn)
     } catch (...) {
     }
     try {
-        vlm::disconnect(kService);
+        vlm::disconnect(kDB1);
     } catch (...) {
     }
 }
@@ -146,7 +145,7 @@ void ScriviLog(const QString &testo)
 {
     const QString pos = env::computerName().trimmed();
     onServiceConnection([&] {
-        Query TbS(kService);
+        Query TbS(kDB1);
         TbS.add(QStringLiteral("insert into LogVlm(POSTAZIONE,TESTO) value(:POS,:TES)"));
         TbS.bindText(QStringLiteral("POS"), pos);
         TbS.bindText(QStringLiteral("TES"), testo);
@@ -157,7 +156,7 @@ void ScriviLog(const QString &testo)
 void ScriviDato(const QString &nome, const QString &valore)
 {
     onServiceConnection([&] {
-        Query SQL1(kService);
+        Query SQL1(kDB1);
         SQL1.add(QStringLiteral("select * from Dati where Nome=:NME"));
         SQL1.bindText(QStringLiteral("NME"), nome);
         SQL1.open();
@@ -178,7 +177,7 @@ QString LeggiDato(const QString &nome)
 {
     QString result;
     onServiceConnection([&] {
-        Query SQL1(kService);
+        Query SQL1(kDB1);
         SQL1.add(QStringLiteral("select * from Dati where Nome=:NME"));
         SQL1.bindText(QStringLiteral("NME"), nome);
         SQL1.open();

@@ -1,5 +1,6 @@
 #pragma once
-#include <QDialog>
+#include "platform/Binding.h"
+#include "platform/Windows.h"
 #include <QStringList>
 
 class QComboBox;
@@ -16,7 +17,7 @@ namespace vlm { class DBGrid; class GridModel; class GridTable; class MaskEdit; 
 // opener; only the digit 9 may change the status. "Salva" writes the donor in one
 // transaction on the shared connection and the window stays open, so that a second
 // "Salva" updates the row the first one created.
-class TFoDonatore : public QDialog {
+class TFoDonatore : public vlm::RecordWindow {
     Q_OBJECT
 public:
     explicit TFoDonatore(QWidget *parent = nullptr);
@@ -76,6 +77,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    void saveRecord() override;
 
 private:
     qint64 m_id = 0;
@@ -84,4 +86,5 @@ private:
     QWidget *m_lastTab = nullptr;
     vlm::GridTable *m_donazioni;
     vlm::GridModel *m_model;
+    vlm::Binding m_fields;
 };

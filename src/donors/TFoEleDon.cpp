@@ -7,7 +7,7 @@
 #include "platform/GridTable.h"
 #include "platform/Guard.h"
 #include "reports/TQRDonatori.h"
-#include "services/Controls.h"
+#include "platform/Controls.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -23,7 +23,6 @@
 using namespace vlm;
 
 namespace {
-const QString kDB = QStringLiteral("DB");
 constexpr int kPanel = 250;  // width of the filter column on the right
 
 // Columns of a master-data line, counted from 1.
@@ -41,13 +40,15 @@ QString decodeFile(const QByteArray &bytes)
 }
 }  // namespace
 
-TFoEleDon::TFoEleDon(QWidget *parent) : QDialog(parent)
+TFoEleDon::TFoEleDon(QWidget *parent) : ListWindow(parent)
 {
     setObjectName(QStringLiteral("TFoEleDon"));
     setWindowTitle(QStringLiteral("Elenco Donatori"));
     resize(1000, 640);
 
-    m_table = new GridTable;
+    m_model = new GridModel(this);  // owns the table, outlives the grid
+
+    m_table = m_model->table();
     m_table->addText(QStringLiteral("Nome"), 40)
         .addInt(QStringLiteral("RecNo"))
         .addText(QStringLiteral("Stato"), 20)
@@ -57,7 +58,6 @@ TFoEleDon::TFoEleDon(QWidget *parent) : QDialog(parent)
 
     DBGrid1 = new DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    m_model = new GridModel(m_table, DBGrid1);
     m_model->setColumns({{QStringLiteral("Nome"), QStringLiteral("Nome"), 300},
                          {QStringLiteral("Gruppo"), QStringLiteral("Gruppo"), 80},
                          {QStringLiteral("Stato"), QStringLiteral("Stato"), 110},
@@ -121,7 +121,7 @@ TFoEleDon::TFoEleDon(QWidget *parent) : QDialog(parent)
     on(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
 }
 
-TFoEleDon::~TFoEleDon() { delete m_table; }
+TFoEleDon::~TFoEleDon() = default;
 
 void TFoEleDon::showEvent(QShowEvent *e)
 {
@@ -138,12 +138,6 @@ void TFoEleDon::changeEvent(QEvent *e)
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) guard([this] { FormActivate(); });
 }
 
-void TFoEleDon::setVisible(bool visible)
-{
-    // While a donor is open the list steps aside without ending its own modal loop.
-    if (m_editing) QWidget::setVisible(visible);
-    else QDialog::setVisible(visible);
-}
 
 void TFoEleDon::resizeEvent(QResizeEvent *e)
 {
@@ -243,18 +237,14 @@ void TFoEleDon::openRecord(qint64 id, const QString &caption)
 {
     QStringList gruppi;
     for (int i = 0; i < ComboBox2->count(); ++i) gruppi << ComboBox2->itemText(i);
-    {
+    stepAside([&] {
         TFoDonatore f(this);
         f.setCodice(id);
         f.setLivello(m_livello);
         if (!caption.isNull()) f.setWindowTitle(caption);
         f.setGruppi(gruppi);
-        m_editing = true;
-        hide();
         showModal(&f);
-    }
-    show();  // rebuilds the list
-    m_editing = false;
+    });
 }
 
 void TFoEleDon::DBGrid1DblClick()

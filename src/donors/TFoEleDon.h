@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "platform/Windows.h"
 #include <QStringList>
 
 class QComboBox;
@@ -14,7 +14,7 @@ namespace vlm { class DBGrid; class DropDownBox; class GridModel; class GridTabl
 // donor master-data file ("Import Anagrafiche"), the import of the donations exported by
 // the booking agenda ("Import Donazioni") and the printed list ("Stampa"). Opened with the donors digit, which it
 // hands on to every record it opens.
-class TFoEleDon : public QDialog {
+class TFoEleDon : public vlm::ListWindow {
     Q_OBJECT
 public:
     explicit TFoEleDon(QWidget *parent = nullptr);
@@ -59,7 +59,6 @@ protected:
     void showEvent(QShowEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void changeEvent(QEvent *e) override;
-    void setVisible(bool visible) override;
 
 private:
     void openRecord(qint64 id, const QString &caption);
@@ -68,5 +67,4 @@ private:
     vlm::GridTable *m_table;
     vlm::GridModel *m_model;
     QString m_lastSql;
-    bool m_editing = false;  // hidden while the record of a donor is open
 };

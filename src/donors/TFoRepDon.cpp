@@ -5,7 +5,7 @@
 #include "platform/GridTable.h"
 #include "platform/Guard.h"
 #include "platform/MaskEdit.h"
-#include "services/Controls.h"
+#include "platform/Controls.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -14,7 +14,6 @@
 using namespace vlm;
 
 namespace {
-const QString kDB = QStringLiteral("DB");
 constexpr int kPanel = 230;  // width of the column of filters on the right
 }  // namespace
 
@@ -24,7 +23,9 @@ TFoRepDon::TFoRepDon(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Donazioni"));
     resize(980, 620);
 
-    m_table = new GridTable;
+    m_model = new GridModel(this);  // owns the table, outlives the grid
+
+    m_table = m_model->table();
     m_table->addDate(QStringLiteral("data"))
         .addText(QStringLiteral("descrizione"), 100)
         .addText(QStringLiteral("Nome"), 100)
@@ -33,7 +34,6 @@ TFoRepDon::TFoRepDon(QWidget *parent) : QDialog(parent)
 
     DBGrid1 = new DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    m_model = new GridModel(m_table, DBGrid1);
     m_model->setColumns({{QStringLiteral("data"), QStringLiteral("data"), 90},
                          {QStringLiteral("descrizione"), QStringLiteral("descrizione"), 150},
                          {QStringLiteral("Nome"), QStringLiteral("Nome"), 260},
@@ -93,7 +93,7 @@ TFoRepDon::TFoRepDon(QWidget *parent) : QDialog(parent)
         on(c, &QComboBox::editTextChanged, this, [this] { CarReport(); });
 }
 
-TFoRepDon::~TFoRepDon() { delete m_table; }
+TFoRepDon::~TFoRepDon() = default;
 
 void TFoRepDon::setPeriodo(const QString &dal, const QString &al)
 {

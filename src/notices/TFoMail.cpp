@@ -72,9 +72,8 @@ void TFoMail::Button1Click()
 
 void TFoMail::openForVolunteers(QWidget *parent, const QStringList &addresses)
 {
-    auto *w = new TFoMail(parent);
-    w->Edit1->setText(LeggiDato(QStringLiteral("MAIL_VOLONTARI")));
-    w->Memo1->setPlainText(addresses.join(QLatin1Char('\n')));
-    showModal(w);
-    delete w;
+    TFoMail w(parent);
+    w.Edit1->setText(LeggiDato(QStringLiteral("MAIL_VOLONTARI")));
+    w.Memo1->setPlainText(addresses.join(QLatin1Char('\n')));
+    showModal(&w);
 }

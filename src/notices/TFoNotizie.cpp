@@ -14,14 +14,15 @@
 
 using namespace vlm;
 
-TFoNotizie::TFoNotizie(QWidget *parent) : QDialog(parent), Tb1(std::make_unique<GridTable>())
+TFoNotizie::TFoNotizie(QWidget *parent) : QDialog(parent)
 {
+    m_model = new GridModel(this);  // owns the table, outlives the grid
+    Tb1 = m_model->table();
     setObjectName(QStringLiteral("TFoNotizie"));
     setWindowTitle(QStringLiteral("Notizie"));
     setFixedSize(780, 470);
 
     Tb1->addInt(QStringLiteral("ID")).addDate(QStringLiteral("DATA"));
-    m_model = new GridModel(Tb1.get(), this);
     m_model->setColumns({{QStringLiteral("DATA"), QStringLiteral("DATA"), 90}, {QStringLiteral("ID"), QStringLiteral("ID"), 60}});
 
     DBGrid1 = new DBGrid(this);
@@ -75,7 +76,7 @@ void TFoNotizie::CarTabella()
     MaskEdit1->setText(QString());
     Tb1->empty();
     m_model->refresh();
-    Query q(QStringLiteral("DB"));
+    Query q(vlm::kDB);
     q.add(QStringLiteral("Select * from Notizie order by Data,ID"));
     q.open();
     Tb1->fillFrom(q, {{QStringLiteral("ID"), QStringLiteral("ID")}, {QStringLiteral("DATA"), QStringLiteral("DATA")}});
@@ -88,7 +89,7 @@ void TFoNotizie::DBGrid1CellClick(int row)
 {
     if (row < 0 || row >= Tb1->rowCount()) return;
     m_idn = Tb1->integer(row, QStringLiteral("ID"));
-    Query q(QStringLiteral("DB"));
+    Query q(vlm::kDB);
     q.add(QStringLiteral("select DATA,NOTIZIA from Notizie where ID=:IDN"));
     q.bindInt(QStringLiteral("IDN"), m_idn);
     q.open();
@@ -101,7 +102,7 @@ void TFoNotizie::DBGrid1CellClick(int row)
 void TFoNotizie::Button1Click()
 {
     if (m_idn > 0) {
-        Query q(QStringLiteral("DB"));
+        Query q(vlm::kDB);
         q.add(QStringLiteral("delete from Notizie where ID=:IDN"));
         q.bindInt(QStringLiteral("IDN"), m_idn);
         q.exec();
@@ -121,7 +122,7 @@ void TFoNotizie::Button2Click()
 void TFoNotizie::Button3Click()
 {
     const QDate dtt = strToDate(MaskEdit1->text());
-    Query q(QStringLiteral("DB"));
+    Query q(vlm::kDB);
     if (m_idn != 0) {
         q.add(QStringLiteral("Update Notizie set Data=:DTT, Notizia=:NTZ where ID=:IDN"));
         q.bindInt(QStringLiteral("IDN"), m_idn);

@@ -41,7 +41,7 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
-    std::unique_ptr<vlm::GridTable> Tb1;
+    vlm::GridTable *Tb1 = nullptr;  // owned by the grid's model
     vlm::GridModel *m_model;
     qint64 m_idn = 0;
 };

@@ -23,8 +23,10 @@ namespace {
 
 }  // namespace
 
-TFoProt::TFoProt(QWidget *parent) : QDialog(parent), Tb1(std::make_unique<GridTable>())
+TFoProt::TFoProt(QWidget *parent) : QDialog(parent)
 {
+    m_model = new GridModel(this);  // owns the table, outlives the grid
+    Tb1 = m_model->table();
     setObjectName(QStringLiteral("TFoProt"));
     setWindowTitle(QStringLiteral("Protocollo"));
     setFixedSize(760, 440);
@@ -33,7 +35,6 @@ TFoProt::TFoProt(QWidget *parent) : QDialog(parent), Tb1(std::make_unique<GridTa
         .addText(QStringLiteral("TITOLO"), 50)
         .addText(QStringLiteral("OPERATORE"), 20)
         .addText(QStringLiteral("ALLEGATO"), 50);
-    m_model = new GridModel(Tb1.get(), this);
     m_model->setColumns({{QStringLiteral("ID"), QStringLiteral("ID"), 60},
                          {QStringLiteral("TITOLO"), QStringLiteral("TITOLO"), 330},
                          {QStringLiteral("OPERATORE"), QStringLiteral("OPERATORE"), 150},
@@ -68,7 +69,7 @@ void TFoProt::CarTabella()
 {
     Tb1->empty();
     m_model->refresh();
-    Query q(QStringLiteral("DB"));
+    Query q(vlm::kDB);
     q.add(QStringLiteral("select ID,TITOLO,OPERATORE,NOMEFILE from Protocollo ORDER BY DATAREG DESC"));
     q.open();
     Tb1->fillFrom(q, {{QStringLiteral("ID"), QStringLiteral("ID")},
@@ -103,7 +104,7 @@ void TFoProt::Button1Click()
     if (f.error() != QFileDevice::NoError) fileError(QStringLiteral("Errore di lettura del file %1."), path);
     f.close();
 
-    Query q(QStringLiteral("DB"));
+    Query q(vlm::kDB);
     q.add(QStringLiteral("Update Protocollo SET FILE=:FLI,OPERATORE=:OPE,NOMEFILE=:NFI where ID=:ID"));
     q.bindBytes(QStringLiteral("FLI"), content);
     q.bindText(QStringLiteral("OPE"), m_operatore);
@@ -117,7 +118,7 @@ void TFoProt::Button1Click()
 // under its stored name, replacing a file of that name. The folder is not created.
 void TFoProt::DBGrid1DblClick()
 {
-    Query q(QStringLiteral("DB"));
+    Query q(vlm::kDB);
     q.add(QStringLiteral("Select NOMEFILE,FILE from Protocollo where ID=:IDD"));
     q.bindInt(QStringLiteral("IDD"), selectedId());
     q.open();

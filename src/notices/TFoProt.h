@@ -38,7 +38,7 @@ protected:
 private:
     qint64 selectedId() const;
 
-    std::unique_ptr<vlm::GridTable> Tb1;
+    vlm::GridTable *Tb1 = nullptr;  // owned by the grid's model
     vlm::GridModel *m_model;
     QString m_operatore;
 };

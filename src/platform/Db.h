@@ -8,6 +8,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "platform/Connection.h"
+
 class QSqlQuery;
 
 // Data access: named connections through the alias dati_vlm, queries written as lists of
@@ -54,7 +56,7 @@ void rollback(const QString &name);
 // without a value makes the statement fail. A typed value never goes into the text.
 class Query {
 public:
-    explicit Query(QString connectionName = QStringLiteral("DB"));
+    explicit Query(QString connectionName = kDB);
     ~Query();
     Query(const Query &) = delete;
     Query &operator=(const Query &) = delete;
@@ -133,9 +135,5 @@ QVariant scalar(const QString &connectionName, const QString &sql,
 // The first column of every row of a query, as texts, for filling a drop-down; blank
 // values are left out when skipBlank is set.
 QStringList columnTexts(const QString &connectionName, const QString &sql, bool skipBlank = false);
-
-// Person and vehicle keys found again by name; a name that finds nothing gives 0.
-qint64 personKey(const QString &connectionName, const QString &name);
-qint64 vehicleKey(const QString &connectionName, const QString &code);
 
 }  // namespace vlm

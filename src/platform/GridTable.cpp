@@ -173,7 +173,9 @@ void GridTable::fillFrom(Query &q)
 
 // ---------------------------------------------------------------- model
 
-GridModel::GridModel(GridTable *table, QObject *parent) : QAbstractTableModel(parent), m_table(table) {}
+GridModel::GridModel(QObject *parent) : QAbstractTableModel(parent), m_table(std::make_unique<GridTable>()) {}
+
+GridModel::~GridModel() = default;
 
 void GridModel::setColumns(const QList<GridColumn> &cols)
 {

@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 // In-memory tables with fixed, typed fields that a list window fills from a query, the
 // read-only model over them, and the grid that shows it.
@@ -75,18 +76,21 @@ struct GridColumn {
     int width = 0;
 };
 
-// Read-only, whole-row model over a grid table. Cell colours come from an optional
-// callback (background and text colour by row and field).
+// Read-only, whole-row model over the grid table it owns. The model is made a child of
+// the grid that shows it, so the table lives exactly as long as the view that asks it for
+// rows: a window destroyed while shown hides its grid first, and the table is still there.
+// Cell colours come from an optional callback (background and text colour by row and field).
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     using ColorFn = std::function<QVariant(int row, const QString &field, int role)>;
-    explicit GridModel(GridTable *table, QObject *parent = nullptr);
+    explicit GridModel(QObject *parent = nullptr);
+    ~GridModel() override;
 
     void setColumns(const QList<GridColumn> &cols);
     const QList<GridColumn> &columns() const { return m_cols; }
     void setColorFn(ColorFn fn) { m_color = std::move(fn); }
-    GridTable *table() const { return m_table; }
+    GridTable *table() const { return m_table.get(); }
     // Tells the views that the table's rows changed.
     void refresh();
 
@@ -96,7 +100,7 @@ public:
     QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
 
 private:
-    GridTable *m_table;
+    std::unique_ptr<GridTable> m_table;
     QList<GridColumn> m_cols;
     ColorFn m_color;
 };

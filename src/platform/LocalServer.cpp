@@ -136,20 +136,20 @@ void LocalServer::start()
     setAlias(cfg);
     if (fresh) {
         try {
-            for (const QString &s : schemaScripts()) runSqlScript(QStringLiteral("DB"), s);
-            runSqlScript(QStringLiteral("DB"), demoScript());
-            Query q(QStringLiteral("DB"));
+            for (const QString &s : schemaScripts()) runSqlScript(vlm::kDB, s);
+            runSqlScript(vlm::kDB, demoScript());
+            Query q(vlm::kDB);
             q.add(QStringLiteral("insert into volontari(Nome,Utente,Password,stato,TIPO,LivelloF,LivelloM,LivelloS,LivelloV,LivelloA,LivelloP)"));
             q.add(QStringLiteral("values(:NME,:UTT,'','Attivo','Volontario',9,9,9,9,9,9)"));
             q.bindText(QStringLiteral("NME"), QStringLiteral("Amministratore ") + env::userName().trimmed());
             q.bindText(QStringLiteral("UTT"), env::userName().trimmed());
             q.exec();
         } catch (...) {
-            disconnect(QStringLiteral("DB"));
+            disconnect(vlm::kDB);
             rootQuery(socketPath(), {QStringLiteral("DROP DATABASE `") + cfg.name + QStringLiteral("`")});
             throw;
         }
-        disconnect(QStringLiteral("DB"));
+        disconnect(vlm::kDB);
     }
 }
 

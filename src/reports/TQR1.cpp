@@ -8,7 +8,7 @@ namespace {
 const QString kLinea = QStringLiteral("______________________________");
 }
 
-TQR1::TQR1(QObject *parent) : Report(QStringLiteral("TQR1"), parent), m_query(std::make_unique<Query>(QStringLiteral("DB")))
+TQR1::TQR1(QObject *parent) : Report(QStringLiteral("TQR1"), parent), m_query(std::make_unique<Query>(vlm::kDB))
 {
     Query1 = m_query.get();
     Query1->add(QStringLiteral("select *,concat('*',codicefiscale,'*') barcode from servizic where ID=:IDS"));

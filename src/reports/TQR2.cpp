@@ -4,7 +4,7 @@
 
 using namespace vlm;
 
-TQR2::TQR2(QObject *parent) : Report(QStringLiteral("TQR2"), parent), m_query(std::make_unique<Query>(QStringLiteral("DB")))
+TQR2::TQR2(QObject *parent) : Report(QStringLiteral("TQR2"), parent), m_query(std::make_unique<Query>(vlm::kDB))
 {
     Query1 = m_query.get();
     setReportTitle(QStringLiteral("Elenco Patenti"));

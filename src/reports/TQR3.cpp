@@ -4,7 +4,7 @@
 
 using namespace vlm;
 
-TQR3::TQR3(QObject *parent) : Report(QStringLiteral("TQR3"), parent), m_query(std::make_unique<Query>(QStringLiteral("DB")))
+TQR3::TQR3(QObject *parent) : Report(QStringLiteral("TQR3"), parent), m_query(std::make_unique<Query>(vlm::kDB))
 {
     Query1 = m_query.get();
     Query1->add(QStringLiteral("select * from mezzi order by revisione"));

@@ -4,7 +4,7 @@
 
 using namespace vlm;
 
-TQR4::TQR4(QObject *parent) : Report(QStringLiteral("TQR4"), parent), m_query(std::make_unique<Query>(QStringLiteral("DB")))
+TQR4::TQR4(QObject *parent) : Report(QStringLiteral("TQR4"), parent), m_query(std::make_unique<Query>(vlm::kDB))
 {
     Query1 = m_query.get();
     Query1->add(QStringLiteral("select * from Appuntamenti where IDVISITA=:IDV"));

@@ -1,6 +1,7 @@
 #include "services/RisorsaLibera.h"
 
 #include "platform/Convert.h"
+#include "core/Lookups.h"
 #include "platform/Db.h"
 #include "platform/Dialogs.h"
 

@@ -5,7 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/GridTable.h"
 #include "platform/Guard.h"
-#include "services/Controls.h"
+#include "platform/Controls.h"
 #include "services/TFoServizio.h"
 
 #include <QHeaderView>
@@ -16,13 +16,11 @@
 
 using namespace vlm;
 
-namespace {
-const QString kDb2 = QStringLiteral("Db2");
 
-}  // namespace
-
-TFoElenco::TFoElenco(QWidget *parent) : QDialog(parent), m_table(new GridTable), m_model(nullptr)
+TFoElenco::TFoElenco(QWidget *parent) : ListWindow(parent), m_model(nullptr)
 {
+    m_model = new GridModel(this);  // owns the table, outlives the grid
+    m_table = m_model->table();
     setObjectName(QStringLiteral("TFoElenco"));
     setWindowTitle(QStringLiteral("Servizi Sanitari"));
     resize(1000, 600);
@@ -52,7 +50,6 @@ TFoElenco::TFoElenco(QWidget *parent) : QDialog(parent), m_table(new GridTable),
 
     SG1 = new DBGrid(this);
     SG1->setObjectName(QStringLiteral("SG1"));
-    m_model = new GridModel(m_table, SG1);
     m_model->setColumns({{QStringLiteral("DATA"), QStringLiteral("DATA"), 90},
                          {QStringLiteral("ORARIOP"), QStringLiteral("ORARIOP"), 70},
                          {QStringLiteral("DURATA"), QStringLiteral("DURATA"), 70},
@@ -87,7 +84,6 @@ TFoElenco::TFoElenco(QWidget *parent) : QDialog(parent), m_table(new GridTable),
 TFoElenco::~TFoElenco()
 {
     vlm::disconnect(kDb2);
-    delete m_table;
 }
 
 void TFoElenco::resizeEvent(QResizeEvent *e)
@@ -110,12 +106,6 @@ void TFoElenco::showEvent(QShowEvent *e)
     guard([this] { FormShow(); });
 }
 
-void TFoElenco::setVisible(bool visible)
-{
-    // While a service is open the list steps aside without ending its own modal loop.
-    if (m_editing) QWidget::setVisible(visible);
-    else QDialog::setVisible(visible);
-}
 
 void TFoElenco::FormShow() { CarElenco(); }
 
@@ -201,9 +191,7 @@ QVariant TFoElenco::cellColor(int row, const QString &field, int role) const
 
 void TFoElenco::openEditor(qint64 id, bool nuovo)
 {
-    m_editing = true;
-    hide();
-    {
+    stepAside([&] {
         TFoServizio f(this);
         f.setId(id);
         if (nuovo) {
@@ -215,9 +203,7 @@ void TFoElenco::openEditor(qint64 id, bool nuovo)
             if (CheckBox2->checkState() == Qt::Checked) f.RadioButton1->setChecked(true);
         }
         showModal(&f);
-    }
-    show();  // reloads the list
-    m_editing = false;
+    });
 }
 
 void TFoElenco::SG1DblClick()

@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "platform/Windows.h"
 
 class QLineEdit;
 class QPushButton;
@@ -12,7 +12,7 @@ class GridTable;
 
 // The list of services: narrowed by kind (social, sanitary or both), by past or coming
 // dates and by a name search; opens, creates and deletes services.
-class TFoElenco : public QDialog {
+class TFoElenco : public vlm::ListWindow {
     Q_OBJECT
 public:
     explicit TFoElenco(QWidget *parent = nullptr);
@@ -39,8 +39,6 @@ public:
     // The colours of a cell, as the grid draws it.
     QVariant cellColor(int row, const QString &field, int role) const;
 
-    void setVisible(bool visible) override;
-
 protected:
     void showEvent(QShowEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
@@ -50,5 +48,4 @@ private:
 
     vlm::GridTable *m_table;
     vlm::GridModel *m_model;
-    bool m_editing = false;  // hidden while a service is open
 };

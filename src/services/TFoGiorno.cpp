@@ -17,7 +17,6 @@
 using namespace vlm;
 
 namespace {
-const QString kDb5 = QStringLiteral("Db5");
 constexpr int kSlots = 36;                // 06:00 ... 23:30
 constexpr int kFirstSlot = 6 * 3600;      // seconds
 constexpr int kSlotLength = 30 * 60;
@@ -47,9 +46,6 @@ bool overlaps(int start, int end, int t)
     return (start >= t && start <= te) || (end >= t && end <= te) || (start <= t && end >= te);
 }
 
-struct Disconnect {
-    ~Disconnect() { vlm::disconnect(kDb5); }
-};
 }  // namespace
 
 TFoGiorno::TFoGiorno(QWidget *parent, int livello) : QDialog(parent), m_giorno(QDate::currentDate())
@@ -225,7 +221,7 @@ int TFoGiorno::columnOf(const QString &title) const
 
 void TFoGiorno::Riempi()
 {
-    Disconnect disc;  // the sheet's own connection is closed after every fill
+    ConnectionScope disc(kDb5);  // the sheet's own connection is closed after every fill
     setWindowTitle(QStringLiteral("Servizi del Giorno ") + dateToStr(m_giorno));
     Foglio->setColumnCount(1);
     setCell(0, 0, QString());

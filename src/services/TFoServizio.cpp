@@ -1,11 +1,12 @@
 #include "services/TFoServizio.h"
 
 #include "platform/Convert.h"
+#include "core/Lookups.h"
 #include "platform/Db.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/MaskEdit.h"
-#include "services/Controls.h"
+#include "platform/Controls.h"
 #include "services/RisorsaLibera.h"
 #include "services/TFoRipeti.h"
 #include "services/TFoTempi.h"
@@ -21,7 +22,6 @@
 using namespace vlm;
 
 namespace {
-const QString kDb3 = QStringLiteral("Db3");
 
 // Vehicle type as written in the service -> licence category its driver needs.
 QString categoriaPatente(const QString &tipoMezzo)

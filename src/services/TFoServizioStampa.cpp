@@ -7,7 +7,7 @@
 #include "platform/Db.h"
 #include "platform/MaskEdit.h"
 #include "reports/TQR1.h"
-#include "services/Controls.h"
+#include "platform/Controls.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -36,7 +36,7 @@ void TFoServizio::Button2Click()
 
 void TFoServizio::sendCrewMails()
 {
-    Query q(QStringLiteral("Db3"));
+    Query q(vlm::kDb3);
     q.add(QStringLiteral("select Mail1,Mail2,Mail3,Mail4 from servizic where ID=:IDN"));
     q.bindInt(QStringLiteral("IDN"), m_id);
     q.open();

@@ -17,7 +17,6 @@
 using namespace vlm;
 
 namespace {
-const QString kDB = QStringLiteral("DB");
 
 // A time value bound as a date-time: the time of day on day 0 (30/12/1899).
 QDateTime timeValue(const QTime &t) { return QDateTime(QDate(1899, 12, 30), t); }
@@ -118,14 +117,16 @@ void TFoStby::Button1Click()
     if (m_id <= 0) {
         // Keep the new key, so that a second "Salva" changes this stand-by instead of
         // storing it twice.
-        m_id = scalar(kDB, QStringLiteral("select LAST_INSERT_ID()")).toLongLong();
+        m_id = lastInsertId(kDB);
     }
 }
 
 // ---------------------------------------------------------------- list window
 
-TFoStandby::TFoStandby(QWidget *parent) : QDialog(parent), m_table(new GridTable), m_model(nullptr)
+TFoStandby::TFoStandby(QWidget *parent) : ListWindow(parent), m_model(nullptr)
 {
+    m_model = new GridModel(this);  // owns the table, outlives the grid
+    m_table = m_model->table();
     setObjectName(QStringLiteral("TFoStandby"));
     setWindowTitle(QStringLiteral("FoStandBy"));
     resize(560, 420);
@@ -140,7 +141,6 @@ TFoStandby::TFoStandby(QWidget *parent) : QDialog(parent), m_table(new GridTable
 
     DBGrid1 = new DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    m_model = new GridModel(m_table, DBGrid1);
     m_model->setColumns({{QStringLiteral("dataservizio"), QStringLiteral("dataservizio"), 100},
                          {QStringLiteral("orapartenza"), QStringLiteral("orapartenza"), 90},
                          {QStringLiteral("durata"), QStringLiteral("durata"), 90},
@@ -168,7 +168,7 @@ TFoStandby::TFoStandby(QWidget *parent) : QDialog(parent), m_table(new GridTable
     CarTabella();
 }
 
-TFoStandby::~TFoStandby() { delete m_table; }
+TFoStandby::~TFoStandby() = default;
 
 void TFoStandby::resizeEvent(QResizeEvent *e)
 {
@@ -179,12 +179,6 @@ void TFoStandby::resizeEvent(QResizeEvent *e)
     Button2->setGeometry(w - 76, 72, 64, 48);
 }
 
-void TFoStandby::setVisible(bool visible)
-{
-    // While a stand-by is open the list steps aside without ending its own modal loop.
-    if (m_editing) QWidget::setVisible(visible);
-    else QDialog::setVisible(visible);
-}
 
 void TFoStandby::CarTabella()
 {
@@ -215,31 +209,23 @@ QVariant TFoStandby::cellColor(int row, const QString &field, int role) const
 
 void TFoStandby::openEntry(int row)
 {
-    m_editing = true;
-    hide();
-    struct Back {
-        TFoStandby *w;
-        ~Back()
+    stepAside([&] {
         {
-            w->m_editing = false;
-            w->show();
+            TFoStby f(this);
+            if (row < 0) {
+                f.EdI->setText(dateToStr(QDate::currentDate()));
+            } else {
+                f.setId(m_table->integer(row, QStringLiteral("ID")));
+                f.EdI->setText(m_table->text(row, QStringLiteral("dataservizio")));
+                f.MaskEdit1->setText(m_table->text(row, QStringLiteral("orapartenza")));
+                f.MaskEdit2->setText(m_table->text(row, QStringLiteral("durata")));
+                f.CBMezzo->setEditText(m_table->text(row, QStringLiteral("siglamezzo")));
+                f.CBTipo->setEditText(m_table->text(row, QStringLiteral("tiposervizio")));
+            }
+            showModal(&f);
         }
-    } back{this};
-    {
-        TFoStby f(this);
-        if (row < 0) {
-            f.EdI->setText(dateToStr(QDate::currentDate()));
-        } else {
-            f.setId(m_table->integer(row, QStringLiteral("ID")));
-            f.EdI->setText(m_table->text(row, QStringLiteral("dataservizio")));
-            f.MaskEdit1->setText(m_table->text(row, QStringLiteral("orapartenza")));
-            f.MaskEdit2->setText(m_table->text(row, QStringLiteral("durata")));
-            f.CBMezzo->setEditText(m_table->text(row, QStringLiteral("siglamezzo")));
-            f.CBTipo->setEditText(m_table->text(row, QStringLiteral("tiposervizio")));
-        }
-        showModal(&f);
-    }
-    CarTabella();
+        CarTabella();
+    });
 }
 
 void TFoStandby::Button1Click() { openEntry(-1); }

@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "platform/Windows.h"
 
 class QComboBox;
 class QLabel;
@@ -37,7 +37,7 @@ private:
 };
 
 // The list of the vehicle stand-bys from today on; adds, opens and deletes them.
-class TFoStandby : public QDialog {
+class TFoStandby : public vlm::ListWindow {
     Q_OBJECT
 public:
     explicit TFoStandby(QWidget *parent = nullptr);
@@ -58,8 +58,6 @@ public:
     // The colours of a cell as the grid draws it.
     QVariant cellColor(int row, const QString &field, int role) const;
 
-    void setVisible(bool visible) override;
-
 protected:
     void resizeEvent(QResizeEvent *e) override;
 
@@ -68,5 +66,4 @@ private:
 
     vlm::GridTable *m_table;
     vlm::GridModel *m_model;
-    bool m_editing = false;  // hidden while a stand-by is open
 };

@@ -57,7 +57,7 @@ void TFoTempi::showEvent(QShowEvent *e)
 
 void TFoTempi::FormShow()
 {
-    Query q(QStringLiteral("DB"));
+    Query q(vlm::kDB);
     q.add(QStringLiteral("select OraPS,OraAO,OraPO,OraAD,OraLO,OraRS from servizi where ID=") + QString::number(m_id));
     q.open();
     const std::pair<MaskEdit *, const char *> boxes[] = {{MaskEdit1, "OraPS"}, {MaskEdit2, "OraAO"},

@@ -89,7 +89,7 @@ void TFoDispo::showEvent(QShowEvent *e)
 void TFoDispo::FormShow()
 {
     if (m_id <= 0) return;
-    Query q(QStringLiteral("DB"));
+    Query q(vlm::kDB);
     q.add(QStringLiteral("select * from disponibilita where ID=:IDD"));
     q.bindInt(QStringLiteral("IDD"), m_id);
     q.open();
@@ -114,7 +114,7 @@ void TFoDispo::Button1Click()
     const QString dalle = timeText(MaskEdit3->text());
     const QString alle = timeText(MaskEdit4->text());
 
-    Query q(QStringLiteral("DB"));
+    Query q(vlm::kDB);
     if (m_id != 0) {
         q.add(QStringLiteral("Update disponibilita set IDV=:IVD,TIPO=:TPO,DATAI=:DTI,DATAF=:DTF,ORAI=:ORI,ORAF=:ORF,GSLU=:GLU,"
                              "GSMA=:GMA,GSME=:GME,GSGI=:GGI,GSVE=:GVE,GSSA=:GSA,GSDO=:GDO  where ID=:IDD"));
@@ -137,10 +137,6 @@ void TFoDispo::Button1Click()
     if (m_id == 0) {
         // The key of the row just inserted, on the same connection: a further "Salva"
         // updates it.
-        Query k(QStringLiteral("DB"));
-        k.add(QStringLiteral("select LAST_INSERT_ID() IDM"));
-        k.open();
-        m_id = k.integer(QStringLiteral("IDM"));
-        k.close();
+        m_id = lastInsertId(vlm::kDB);
     }
 }

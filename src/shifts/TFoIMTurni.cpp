@@ -83,7 +83,7 @@ void TFoIMTurni::ComboBox1Change() { MaskEdit1->setVisible(ComboBox1->currentTex
 void TFoIMTurni::FormShow()
 {
     ComboBox1->clear();
-    Query q(QStringLiteral("DB"));
+    Query q(vlm::kDB);
     q.add(QStringLiteral("SELECT * FROM Elenchi WHERE TIPO='G'"));
     q.open();
     for (; !q.eof(); q.next()) ComboBox1->addItem(q.str(QStringLiteral("DESCRIZIONE")));
@@ -122,7 +122,7 @@ qint64 TFoIMTurni::dayCode(const QString &text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty()) return 0;  // an empty pattern would match every kind of day
-    Query q(QStringLiteral("DB"));
+    Query q(vlm::kDB);
     q.add(QStringLiteral("SELECT CODICE,DESCRIZIONE FROM Elenchi WHERE TIPO='G' AND DESCRIZIONE LIKE :DES ORDER BY ID"));
     // The typed text is looked for as it stands: its own % and _ are no wildcards.
     QString literal = t;
@@ -150,7 +150,7 @@ void TFoIMTurni::Button1Click()
     const QString dalle = timeText(MaskEdit2->text());
     const QString alle = timeText(MaskEdit3->text());
 
-    Query q(QStringLiteral("DB"));
+    Query q(vlm::kDB);
     if (m_id != 0) {
         q.add(QStringLiteral("UPDATE OrariTurni SET TIPO=:TPP,DESCRIZ=:DES,GIORNO=:GIO,ORAI=:ORI,ORAF=:ORF WHERE ID=:IDO"));
         q.bindInt(QStringLiteral("IDO"), m_id);

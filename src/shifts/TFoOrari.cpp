@@ -19,7 +19,9 @@ TFoOrari::TFoOrari(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("FoOrari"));
     resize(720, 420);
 
-    m_table = new GridTable;
+    m_model = new GridModel(this);  // owns the table, outlives the grid
+
+    m_table = m_model->table();
     m_table->addInt(QStringLiteral("ID"))
         .addText(QStringLiteral("TIPO"), 10)
         .addText(QStringLiteral("GIORNO"), 15)
@@ -31,7 +33,6 @@ TFoOrari::TFoOrari(QWidget *parent) : QDialog(parent)
 
     DBGrid1 = new DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    m_model = new GridModel(m_table, DBGrid1);
     m_model->setColumns({{QStringLiteral("TIPO"), QStringLiteral("TIPO"), 70},
                          {QStringLiteral("GIORNO"), QStringLiteral("GIORNO"), 100},
                          {QStringLiteral("DALLE"), QStringLiteral("DALLE"), 55},
@@ -56,7 +57,7 @@ TFoOrari::TFoOrari(QWidget *parent) : QDialog(parent)
     on(DBGrid1, &DBGrid::rowDoubleClicked, this, [this] { DBGrid1DblClick(); });
 }
 
-TFoOrari::~TFoOrari() { delete m_table; }
+TFoOrari::~TFoOrari() = default;
 
 void TFoOrari::showEvent(QShowEvent *e)
 {
@@ -69,7 +70,7 @@ void TFoOrari::FormShow()
 {
     m_table->empty();
     m_model->refresh();
-    Query q(QStringLiteral("DB"));
+    Query q(vlm::kDB);
     q.add(QStringLiteral("select * FROM OrariTurni WHERE ATTIVO != 'N'"));
     q.open();
     m_table->fillFrom(q, {{QStringLiteral("ID"), QStringLiteral("ID")},
@@ -80,9 +81,9 @@ void TFoOrari::FormShow()
                           {QStringLiteral("DESCRIZ"), QStringLiteral("DESCRIZIONE")}});
     q.close();
 
-    Query giorno(QStringLiteral("DB"));
+    Query giorno(vlm::kDB);
     giorno.add(QStringLiteral("SELECT DESCRIZIONE FROM Elenchi WHERE CODICE=:COD AND TIPO='G'"));
-    Query vds(QStringLiteral("DB"));
+    Query vds(vlm::kDB);
     vds.add(QStringLiteral("SELECT COUNT(*) NUMERO FROM disponibilita WHERE IDT=:IDT"));
     for (int r = 0; r < m_table->rowCount(); ++r) {
         const qint64 gg = m_table->integer(r, QStringLiteral("GG"));

@@ -14,9 +14,6 @@
 
 using namespace vlm;
 
-namespace {
-const QString kDb = QStringLiteral("DB");
-}
 
 TFoTurni::TFoTurni(QWidget *parent) : QDialog(parent)
 {
@@ -24,7 +21,9 @@ TFoTurni::TFoTurni(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("FoTurni"));
     resize(900, 520);
 
-    m_table = new GridTable;
+    m_model = new GridModel(this);  // owns the table, outlives the grid
+
+    m_table = m_model->table();
     m_table->addDate(QStringLiteral("DATA"))
         .addText(QStringLiteral("GIORNO"), 10)
         .addText(QStringLiteral("TIPO"), 15)
@@ -34,7 +33,6 @@ TFoTurni::TFoTurni(QWidget *parent) : QDialog(parent)
 
     DBGrid1 = new DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    m_model = new GridModel(m_table, DBGrid1);
     m_model->setColumns({{QStringLiteral("DATA"), QStringLiteral("DATA"), 85},
                          {QStringLiteral("GIORNO"), QStringLiteral("GIORNO"), 85},
                          {QStringLiteral("MEZZO"), QStringLiteral("MEZZO"), 90},
@@ -66,7 +64,7 @@ TFoTurni::TFoTurni(QWidget *parent) : QDialog(parent)
     on(ComboBox1->lineEdit(), &QLineEdit::editingFinished, this, [this] { ComboBox1Change(); });
 }
 
-TFoTurni::~TFoTurni() { delete m_table; }
+TFoTurni::~TFoTurni() = default;
 
 void TFoTurni::showEvent(QShowEvent *e)
 {
@@ -79,7 +77,7 @@ void TFoTurni::FormShow()
 {
     m_filling = true;
     ComboBox1->clear();
-    Query q(kDb);
+    Query q(kDB);
     q.add(QStringLiteral("SELECT DATA FROM Turni WHERE DATA > CURRENT_DATE - INTERVAL 7 DAY GROUP BY DATA ORDER BY DATA "));
     q.open();
     while (!q.eof()) {
@@ -107,7 +105,7 @@ void TFoTurni::CarTabella()
     m_shown = day;
     m_table->empty();
     m_model->refresh();
-    Query q(kDb);
+    Query q(kDB);
     q.add(QStringLiteral("SELECT Turni.*,volontari.NOME FROM Turni left join volontari on Turni.IDV=volontari.ID "));
     if (!day.isEmpty()) {
         q.add(QStringLiteral("WHERE DATA=:DTT"));
@@ -200,7 +198,7 @@ qint64 TFoTurni::cercaVolontario(const QString &cell)
     if (dot >= 0) rest = rest.left(dot);
     rest = rest.trimmed();
 
-    Query q(kDb);
+    Query q(kDB);
     q.add(QStringLiteral("SELECT ID FROM volontari WHERE Nome Like CONCAT('%',:NOM,'%')"));
     q.bindText(QStringLiteral("NOM"), first);
     if (!rest.isEmpty()) {
@@ -215,7 +213,7 @@ qint64 TFoTurni::cercaVolontario(const QString &cell)
 
 void TFoTurni::importa(const QString &fileName)
 {
-    Query q(kDb);
+    Query q(kDB);
     q.add(QStringLiteral("TRUNCATE TurniTmp"));
     q.exec();
 
@@ -229,7 +227,7 @@ void TFoTurni::importa(const QString &fileName)
     q.exec();
 
     // Lines in file order: the staging key follows the order of loading.
-    Query tmp(kDb);
+    Query tmp(kDB);
     tmp.add(QStringLiteral("select * from TurniTmp ORDER BY ID"));
     tmp.open();
     auto cell = [&tmp](int col) { return tmp.eof() ? QString() : tmp.str(QStringLiteral("T%1").arg(col)); };
@@ -259,9 +257,9 @@ void TFoTurni::importa(const QString &fileName)
 
     QDate data = strToDate(QStringLiteral("01/") + mese + QLatin1Char('/') + anno);
 
-    Query del(kDb);
+    Query del(kDB);
     del.add(QStringLiteral("DELETE FROM Turni where DATA=:DTA"));
-    Query ins(kDb);
+    Query ins(kDB);
     ins.add(QStringLiteral("INSERT INTO Turni(DATA,TIPO,ORAI,ORAF,IDV,MEZZO) VALUES(:DTA,:TIP,:ORI,:ORF,:IDV,:MZZ)"));
 
     while (!tmp.eof()) {

@@ -9,7 +9,6 @@
 namespace vlm {
 
 namespace {
-const QString kDB = QStringLiteral("DB");
 const QString kErrore = QStringLiteral("Errore");
 }  // namespace
 

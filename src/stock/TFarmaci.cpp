@@ -20,13 +20,14 @@
 using namespace vlm;
 
 namespace {
-const QString kDB = QStringLiteral("DB");
 // A scanned package code is longer than anything typed by hand into the search box.
 constexpr int kScanLength = 20;
 }  // namespace
 
-TFarmaci::TFarmaci(QWidget *parent) : QDialog(parent), m_table(new GridTable), m_model(nullptr)
+TFarmaci::TFarmaci(QWidget *parent) : ListWindow(parent), m_model(nullptr)
 {
+    m_model = new GridModel(this);  // owns the table, outlives the grid
+    m_table = m_model->table();
     setObjectName(QStringLiteral("TFarmaci"));
     setWindowTitle(QStringLiteral("Farmaci"));
     setSizeGripEnabled(true);
@@ -64,7 +65,6 @@ TFarmaci::TFarmaci(QWidget *parent) : QDialog(parent), m_table(new GridTable), m
 
     DBGrid1 = new DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    m_model = new GridModel(m_table, DBGrid1);
     m_model->setColumns({{QStringLiteral("CODICE"), QStringLiteral("CODICE"), 90},
                          {QStringLiteral("ARTICOLO"), QStringLiteral("ARTICOLO"), 230},
                          {QStringLiteral("DESCRIZIONE"), QStringLiteral("DESCRIZIONE"), 300},
@@ -93,7 +93,7 @@ TFarmaci::TFarmaci(QWidget *parent) : QDialog(parent), m_table(new GridTable), m
     resize(960, 600);
 }
 
-TFarmaci::~TFarmaci() { delete m_table; }
+TFarmaci::~TFarmaci() = default;
 
 void TFarmaci::showEvent(QShowEvent *e)
 {
@@ -101,12 +101,6 @@ void TFarmaci::showEvent(QShowEvent *e)
     guard([this] { FormShow(); });
 }
 
-void TFarmaci::setVisible(bool visible)
-{
-    // While an article is open the list steps aside without ending its own modal loop.
-    if (m_editing) QWidget::setVisible(visible);
-    else QDialog::setVisible(visible);
-}
 
 void TFarmaci::resizeEvent(QResizeEvent *e)
 {
@@ -232,11 +226,7 @@ void TFarmaci::openEditor(bool existing)
         f.carica(r >= 0 ? m_table->integer(r, QStringLiteral("ID")) : 0);
         if (r >= 0) f.LabelValore->setText(QString::number(m_table->integer(r, QStringLiteral("QUANTITA"))));
     }
-    m_editing = true;
-    hide();
-    showModal(&f);
-    show();  // reloads the list
-    m_editing = false;
+    stepAside([&] { showModal(&f); });
 }
 
 void TFarmaci::DBGrid1DblClick() { openEditor(true); }
@@ -251,9 +241,5 @@ void TFarmaci::Button2Click()
     TFoFarMov f(this);
     f.setUserId(m_userId);
     f.setArticolo(r >= 0 && r < m_table->rowCount() ? m_table->integer(r, QStringLiteral("ID")) : 0);
-    m_editing = true;
-    hide();
-    showModal(&f);
-    show();  // reloads the list
-    m_editing = false;
+    stepAside([&] { showModal(&f); });
 }

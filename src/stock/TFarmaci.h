@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "platform/Windows.h"
 
 class QCheckBox;
 class QLabel;
@@ -14,7 +14,7 @@ class GridTable;
 // The articles of the store with their stock: what is left in their open lots, the first
 // expiry among those lots, and the minimum stock. Narrowed by a search typed or scanned
 // into the search box and by three filters; opens the record of an article.
-class TFarmaci : public QDialog {
+class TFarmaci : public vlm::ListWindow {
     Q_OBJECT
 public:
     explicit TFarmaci(QWidget *parent = nullptr);
@@ -49,8 +49,6 @@ public:
     // Background and text colour of a row, as the grid paints it.
     QVariant cellColor(int row, const QString &field, int role) const;
 
-    void setVisible(bool visible) override;
-
 protected:
     void showEvent(QShowEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
@@ -63,5 +61,4 @@ private:
     QString m_search;
     vlm::GridTable *m_table;
     vlm::GridModel *m_model;
-    bool m_editing = false;  // hidden while the record of an article is open
 };

@@ -23,7 +23,6 @@
 using namespace vlm;
 
 namespace {
-const QString kDB = QStringLiteral("DB");
 const QString fQta = QStringLiteral("QUANTITA");
 const QString fCod = QStringLiteral("CODICE");
 const QString fDes = QStringLiteral("DESCRIZIONE");
@@ -38,7 +37,7 @@ const QDate kNoDate(1899, 12, 30);
 // The list's model: every shown column but the description can be typed into.
 class CheckModel : public GridModel {
 public:
-    CheckModel(GridTable *t, TFoCheck *w, QObject *parent) : GridModel(t, parent), m_w(w) {}
+    CheckModel(TFoCheck *w, QObject *parent) : GridModel(parent), m_w(w) {}
 
     Qt::ItemFlags flags(const QModelIndex &index) const override
     {
@@ -144,8 +143,10 @@ private:
     TFoCheck *m_w;
 };
 
-TFoCheck::TFoCheck(QWidget *parent) : QDialog(parent), m_table(new GridTable), m_model(nullptr)
+TFoCheck::TFoCheck(QWidget *parent) : QDialog(parent), m_model(nullptr)
 {
+    m_model = new CheckModel(this, this);  // owns the table, outlives the grid
+    m_table = m_model->table();
     setObjectName(QStringLiteral("TFoCheck"));
     setWindowTitle(QString());
     setSizeGripEnabled(true);
@@ -170,7 +171,6 @@ TFoCheck::TFoCheck(QWidget *parent) : QDialog(parent), m_table(new GridTable), m
 
     DBGrid1 = new DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    m_model = new CheckModel(m_table, this, DBGrid1);
     m_model->setColumns({{fQta, fQta, 80},
                          {fCod, fCod, 260},
                          {fSca, fSca, 100},
@@ -203,7 +203,7 @@ TFoCheck::TFoCheck(QWidget *parent) : QDialog(parent), m_table(new GridTable), m
     resize(960, 560);
 }
 
-TFoCheck::~TFoCheck() { delete m_table; }
+TFoCheck::~TFoCheck() = default;
 
 void TFoCheck::showEvent(QShowEvent *e)
 {
@@ -397,7 +397,7 @@ void TFoCheck::Button1Click()
             .bindText(QStringLiteral("POS"), m_table->text(r, fPos));
         w.exec();
         // A row written once is updated, not inserted again, if a later row fails.
-        if (id == 0) m_table->set(r, fId, scalar(kDB, QStringLiteral("select LAST_INSERT_ID() ID")).toLongLong());
+        if (id == 0) m_table->set(r, fId, lastInsertId(kDB));
     }
     CarTabella();
 }

@@ -6,7 +6,7 @@
 #include "platform/GridTable.h"
 #include "platform/Guard.h"
 #include "platform/MaskEdit.h"
-#include "services/Controls.h"
+#include "platform/Controls.h"
 #include "stock/Barcode.h"
 #include "stock/Lotti.h"
 #include "stock/TFoLotto.h"
@@ -21,7 +21,6 @@
 using namespace vlm;
 
 namespace {
-const QString kDB = QStringLiteral("DB");
 // A scanned package code is longer than anything typed by hand into the article box.
 constexpr int kScanLength = 20;
 // A name picked from the list is searched at once from this length on.
@@ -29,8 +28,12 @@ constexpr int kPickLength = 7;
 }  // namespace
 
 TFoFarMov::TFoFarMov(QWidget *parent)
-    : QDialog(parent), m_tb1(new GridTable), m_tb2(new GridTable), m_model1(nullptr), m_model2(nullptr)
+    : QDialog(parent), m_model1(nullptr), m_model2(nullptr)
 {
+    m_model1 = new GridModel(this);  // owns the table, outlives the grid
+    m_tb1 = m_model1->table();
+    m_model2 = new GridModel(this);  // owns the table, outlives the grid
+    m_tb2 = m_model2->table();
     setObjectName(QStringLiteral("TFoFarMov"));
     setWindowTitle(QStringLiteral("Carico Scarico Farmaci"));
     setFixedSize(1000, 680);
@@ -80,7 +83,6 @@ TFoFarMov::TFoFarMov(QWidget *parent)
 
     DBGrid2 = new DBGrid(this);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    m_model2 = new GridModel(m_tb2, DBGrid2);
     m_model2->setColumns({{QStringLiteral("ID"), QStringLiteral("ID"), 70},
                           {QStringLiteral("DATA"), QStringLiteral("DATA"), 110},
                           {QStringLiteral("SCADENZA"), QStringLiteral("SCADENZA"), 110},
@@ -98,7 +100,6 @@ TFoFarMov::TFoFarMov(QWidget *parent)
 
     DBGrid1 = new DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    m_model1 = new GridModel(m_tb1, DBGrid1);
     m_model1->setColumns({{QStringLiteral("ARTICOLO"), QStringLiteral("ARTICOLO"), 200},
                           {QStringLiteral("QUANTITA"), QStringLiteral("QUANTITA"), 90},
                           {QStringLiteral("DATA"), QStringLiteral("DATA"), 150},
@@ -128,8 +129,6 @@ TFoFarMov::TFoFarMov(QWidget *parent)
 
 TFoFarMov::~TFoFarMov()
 {
-    delete m_tb1;
-    delete m_tb2;
 }
 
 void TFoFarMov::showEvent(QShowEvent *e)

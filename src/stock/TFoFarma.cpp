@@ -11,9 +11,6 @@
 
 using namespace vlm;
 
-namespace {
-const QString kDB = QStringLiteral("DB");
-}
 
 TFoFarma::TFoFarma(QWidget *parent) : QDialog(parent)
 {
@@ -98,11 +95,7 @@ void TFoFarma::Button1Click()
         .bindText(QStringLiteral("EAN"), Edit6->text());
     q.exec();
     if (m_id == 0) {
-        Query k(kDB);
-        k.add(QStringLiteral("select LAST_INSERT_ID() NEWID"));
-        k.open();
-        m_id = k.integer(QStringLiteral("NEWID"));
-        k.close();
+        m_id = lastInsertId(kDB);
     }
 }
 

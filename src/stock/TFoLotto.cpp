@@ -13,9 +13,6 @@
 
 using namespace vlm;
 
-namespace {
-const QString kDB = QStringLiteral("DB");
-}
 
 TFoLotto::TFoLotto(QWidget *parent) : QDialog(parent)
 {

@@ -5,7 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/GridTable.h"
 #include "platform/Guard.h"
-#include "services/Controls.h"
+#include "platform/Controls.h"
 #include "stock/Barcode.h"
 #include "stock/Lotti.h"
 
@@ -18,13 +18,14 @@
 using namespace vlm;
 
 namespace {
-const QString kDB = QStringLiteral("DB");
 // A scanned package code is longer than anything typed by hand into the article box.
 constexpr int kScanLength = 20;
 }  // namespace
 
-TFoScarichi::TFoScarichi(QWidget *parent) : QDialog(parent), m_tb1(new GridTable), m_model(nullptr)
+TFoScarichi::TFoScarichi(QWidget *parent) : QDialog(parent), m_model(nullptr)
 {
+    m_model = new GridModel(this);  // owns the table, outlives the grid
+    m_tb1 = m_model->table();
     setObjectName(QStringLiteral("TFoScarichi"));
     setWindowTitle(QStringLiteral("Scarico Magazzino"));
     setFixedSize(640, 520);
@@ -53,7 +54,6 @@ TFoScarichi::TFoScarichi(QWidget *parent) : QDialog(parent), m_tb1(new GridTable
 
     DBGrid1 = new DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    m_model = new GridModel(m_tb1, DBGrid1);
     m_model->setColumns({{QStringLiteral("ID"), QStringLiteral("ID"), 80},
                          {QStringLiteral("DATA"), QStringLiteral("DATA"), 130},
                          {QStringLiteral("SCADENZA"), QStringLiteral("SCADENZA"), 130},
@@ -91,7 +91,7 @@ TFoScarichi::TFoScarichi(QWidget *parent) : QDialog(parent), m_tb1(new GridTable
     on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 }
 
-TFoScarichi::~TFoScarichi() { delete m_tb1; }
+TFoScarichi::~TFoScarichi() = default;
 
 void TFoScarichi::showEvent(QShowEvent *e)
 {

@@ -1,6 +1,6 @@
 #include "vehicles/TFoAutop.h"
 
-#include "app/Pictures.h"
+#include "platform/Pictures.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "services/TFoStandby.h"

@@ -13,7 +13,6 @@
 using namespace vlm;
 
 namespace {
-const QString kDB = QStringLiteral("DB");
 
 // A cost as the desk writes it: decimal comma, no thousands grouping.
 QString spesaText(double v)

@@ -21,12 +21,11 @@
 
 using namespace vlm;
 
-namespace {
-const QString kDb3 = QStringLiteral("Db3");
-}
 
-TFoMezzi::TFoMezzi(QWidget *parent) : QDialog(parent), m_table(new GridTable), m_model(nullptr)
+TFoMezzi::TFoMezzi(QWidget *parent) : ListWindow(parent), m_model(nullptr)
 {
+    m_model = new GridModel(this);  // owns the table, outlives the grid
+    m_table = m_model->table();
     setObjectName(QStringLiteral("TFoMezzi"));
     setWindowTitle(QStringLiteral("Mezzi"));
     setFixedSize(800, 540);
@@ -90,7 +89,6 @@ TFoMezzi::TFoMezzi(QWidget *parent) : QDialog(parent), m_table(new GridTable), m
     DBGrid1 = new DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setGeometry(lx, 210, 800 - lx - 12, 270);
-    m_model = new GridModel(m_table, DBGrid1);
     m_model->setColumns({{QStringLiteral("DATA"), QStringLiteral("DATA"), 90},
                          {QStringLiteral("TIPO"), QStringLiteral("TIPO"), 120},
                          {QStringLiteral("DESCRIZIONE"), QStringLiteral("DESCRIZIONE"), 300}});
@@ -122,15 +120,8 @@ TFoMezzi::TFoMezzi(QWidget *parent) : QDialog(parent), m_table(new GridTable), m
     CarLista();
 }
 
-TFoMezzi::~TFoMezzi() { delete m_table; }
+TFoMezzi::~TFoMezzi() = default;
 
-void TFoMezzi::setVisible(bool visible)
-{
-    // While a maintenance job is open the register steps aside without ending its own
-    // modal loop.
-    if (m_editing) QWidget::setVisible(visible);
-    else QDialog::setVisible(visible);
-}
 
 bool TFoMezzi::eventFilter(QObject *o, QEvent *e)
 {
@@ -286,7 +277,7 @@ void TFoMezzi::Button3Click()
         q.exec();
         // The new vehicle is the one the boxes now show: a further "Salva" changes it
         // instead of storing it a second time.
-        if (m_id == 0) m_id = scalar(kDb3, QStringLiteral("select LAST_INSERT_ID() IDM")).toLongLong();
+        if (m_id == 0) m_id = lastInsertId(kDb3);
         commit(kDb3);
     } catch (...) {
         // Nothing of this save is kept, and it can be tried again once corrected.
@@ -322,23 +313,16 @@ void TFoMezzi::DBGrid1DblClick()
     const int r = DBGrid1->currentRow();
     const qint64 key = r >= 0 && r < m_table->rowCount() ? m_table->integer(r, QStringLiteral("ID")) : 0;
 
-    m_editing = true;
-    hide();
-    struct Back {
-        TFoMezzi *w;
-        ~Back()
+    stepAside([&] {
         {
-            w->m_editing = false;
-            w->show();
+            TFoManut f(this);
+            f.setWindowTitle(QStringLiteral("Manutenzione Mezzo ") + Edit1->text());
+            f.setId(key);
+            f.setMezzo(m_id);
+            showModal(&f);
         }
-    } back{this};
-    {
-        TFoManut f(this);
-        f.setWindowTitle(QStringLiteral("Manutenzione Mezzo ") + Edit1->text());
-        f.setId(key);
-        f.setMezzo(m_id);
-        showModal(&f);
-    }
-    // A new or changed job shows at once.
-    CarTabella();
+        // A new or changed job shows at once.
+        CarTabella();
+
+    });
 }

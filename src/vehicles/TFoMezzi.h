@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "platform/Windows.h"
 
 class QComboBox;
 class QLabel;
@@ -15,7 +15,7 @@ class MaskEdit;
 
 // The vehicle register: every vehicle of the fleet in a list, the selected vehicle's data
 // and its maintenance jobs. Works on a connection of its own, closed after each load.
-class TFoMezzi : public QDialog {
+class TFoMezzi : public vlm::ListWindow {
     Q_OBJECT
 public:
     explicit TFoMezzi(QWidget *parent = nullptr);
@@ -53,8 +53,6 @@ public:
     // give it: opening it makes a new job.
     void appendBlankRow();
 
-    void setVisible(bool visible) override;
-
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
@@ -64,5 +62,4 @@ private:
     qint64 m_id = 0;
     vlm::GridTable *m_table;
     vlm::GridModel *m_model;
-    bool m_editing = false;  // hidden while a maintenance job is open
 };

@@ -6,7 +6,7 @@
 #include "platform/GridTable.h"
 #include "platform/Guard.h"
 #include "platform/MaskEdit.h"
-#include "services/Controls.h"
+#include "platform/Controls.h"
 #include "volunteers/TFoVolontario.h"
 
 #include <QCheckBox>
@@ -21,7 +21,6 @@
 using namespace vlm;
 
 namespace {
-const QString kDB = QStringLiteral("DB");
 constexpr int kPanel = 230;  // width of the filter column on the right
 
 // The preference columns of volontari a list can be filtered by ("SI" or nothing).
@@ -53,13 +52,15 @@ QDate dateOf(const QVariant &v)
 }
 }  // namespace
 
-TFoEleVds::TFoEleVds(QWidget *parent) : QDialog(parent)
+TFoEleVds::TFoEleVds(QWidget *parent) : ListWindow(parent)
 {
     setObjectName(QStringLiteral("TFoEleVds"));
     setWindowTitle(QStringLiteral("Elenco Volontari"));
     resize(1100, 660);
 
-    m_table = new GridTable;
+    m_model = new GridModel(this);  // owns the table, outlives the grid
+
+    m_table = m_model->table();
     m_table->addText(QStringLiteral("Nome"), 40)
         .addText(QStringLiteral("Area1"), 15)
         .addInt(QStringLiteral("Livello"))
@@ -71,7 +72,6 @@ TFoEleVds::TFoEleVds(QWidget *parent) : QDialog(parent)
 
     DBGrid1 = new DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    m_model = new GridModel(m_table, DBGrid1);
     m_model->setColumns({{QStringLiteral("Nome"), QStringLiteral("Nome"), 205},
                          {QStringLiteral("Area1"), QStringLiteral("Area1"), 92},
                          {QStringLiteral("Stato"), QStringLiteral("Stato"), 90},
@@ -149,7 +149,7 @@ TFoEleVds::TFoEleVds(QWidget *parent) : QDialog(parent)
     on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 }
 
-TFoEleVds::~TFoEleVds() { delete m_table; }
+TFoEleVds::~TFoEleVds() = default;
 
 void TFoEleVds::showEvent(QShowEvent *e)
 {
@@ -163,15 +163,9 @@ void TFoEleVds::showEvent(QShowEvent *e)
 void TFoEleVds::changeEvent(QEvent *e)
 {
     QDialog::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && !m_editing) guard([this] { FormActivate(); });
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && !isSteppedAside()) guard([this] { FormActivate(); });
 }
 
-void TFoEleVds::setVisible(bool visible)
-{
-    // While a person is open the list steps aside without ending its own modal loop.
-    if (m_editing) QWidget::setVisible(visible);
-    else QDialog::setVisible(visible);
-}
 
 bool TFoEleVds::eventFilter(QObject *o, QEvent *e)
 {
@@ -327,17 +321,13 @@ QVariant TFoEleVds::rowColor(int row) const
 
 void TFoEleVds::openRecord(qint64 id, const QString &caption)
 {
-    {
+    stepAside([&] {
         TFoVolontario f(this);
         f.setCodice(id);
         f.setLivello(m_livello);
         if (!caption.isNull()) f.setWindowTitle(caption);
-        m_editing = true;
-        hide();
         showModal(&f);
-    }
-    show();  // rebuilds the list
-    m_editing = false;
+    });
 }
 
 void TFoEleVds::DBGrid1DblClick()

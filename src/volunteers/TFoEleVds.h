@@ -1,6 +1,6 @@
 #pragma once
 #include <QDate>
-#include <QDialog>
+#include "platform/Windows.h"
 #include <QString>
 
 class QCheckBox;
@@ -16,7 +16,7 @@ namespace vlm { class DBGrid; class DropDownBox; class GridModel; class GridTabl
 // filtered by state, name, role, qualification (with the date of the last exam for it)
 // and interest. A double click opens the person's record, "Nuovo" the record of a new
 // person. Opened with the volunteers digit, which it hands on to every record it opens.
-class TFoEleVds : public QDialog {
+class TFoEleVds : public vlm::ListWindow {
     Q_OBJECT
 public:
     explicit TFoEleVds(QWidget *parent = nullptr);
@@ -65,7 +65,6 @@ protected:
     void showEvent(QShowEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void changeEvent(QEvent *e) override;
-    void setVisible(bool visible) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
@@ -78,5 +77,4 @@ private:
     QString m_lastSql;
     // The values of the filter clause's parameters.
     QString m_stato, m_nome, m_ruolo, m_titolo;
-    bool m_editing = false;  // hidden while the record of a person is open
 };

@@ -66,7 +66,7 @@ void TFoPatente::Button1Click()
     const QDate scadenza = strToDate(Edit3->text());
     const QString stato = ComboBox1->currentText();
 
-    Query q(QStringLiteral("DB"));
+    Query q(vlm::kDB);
     q.add(QStringLiteral("Update volontari set NOME=:NOM,PATVLM=:PTE,PATVLMN=:PTN,ESAMEPATVLM=:DTE,SCADPATVLM=:DTS,"
                          "STATOPATVLM=:STP where ID=:IDV"));
     q.bindText(QStringLiteral("NOM"), Text1->text());

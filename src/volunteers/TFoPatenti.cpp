@@ -6,7 +6,7 @@
 #include "platform/GridTable.h"
 #include "platform/Guard.h"
 #include "reports/TQR2.h"
-#include "services/Controls.h"
+#include "platform/Controls.h"
 #include "volunteers/TFoPatente.h"
 #include "volunteers/TFoVolontario.h"
 
@@ -19,7 +19,6 @@
 using namespace vlm;
 
 namespace {
-const QString kDB = QStringLiteral("DB");
 
 // The column of the list statement behind each field of the grid table.
 QString columnOf(const QString &field)
@@ -31,8 +30,10 @@ QString columnOf(const QString &field)
 }  // namespace
 
 TFoPatenti::TFoPatenti(int livello, QWidget *parent)
-    : QDialog(parent), m_livello(livello), m_table(new GridTable), m_model(nullptr), m_sql(std::make_unique<Query>(kDB))
+    : ListWindow(parent), m_livello(livello), m_model(nullptr), m_sql(std::make_unique<Query>(kDB))
 {
+    m_model = new GridModel(this);  // owns the table, outlives the grid
+    m_table = m_model->table();
     setObjectName(QStringLiteral("TFoPatenti"));
     setWindowTitle(QStringLiteral("FoPatenti"));
     setMinimumSize(654, 375);
@@ -55,7 +56,6 @@ TFoPatenti::TFoPatenti(int livello, QWidget *parent)
 
     DBGrid1 = new DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    m_model = new GridModel(m_table, DBGrid1);
     m_model->setColumns({{QStringLiteral("NOME"), QStringLiteral("NOME"), 220},
                          {QStringLiteral("TIPO"), QStringLiteral("TIPO"), 70},
                          {QStringLiteral("DATA ESAME"), QStringLiteral("ESAMEPATVLM"), 100},
@@ -113,7 +113,6 @@ TFoPatenti::TFoPatenti(int livello, QWidget *parent)
 TFoPatenti::~TFoPatenti()
 {
     DBGrid1->setModel(nullptr);
-    delete m_table;
 }
 
 void TFoPatenti::resizeEvent(QResizeEvent *e)
@@ -139,13 +138,6 @@ void TFoPatenti::showEvent(QShowEvent *e)
     if (!e->spontaneous()) guard([this] { FormShow(); });
 }
 
-void TFoPatenti::setVisible(bool visible)
-{
-    // While a window opened from the list is shown the list steps aside without ending its
-    // own modal loop.
-    if (m_away) QWidget::setVisible(visible);
-    else QDialog::setVisible(visible);
-}
 
 void TFoPatenti::FormCreate()
 {
@@ -238,20 +230,6 @@ void TFoPatenti::DBGrid1TitleClick(const QString &field)
     if (m_table->rowCount() > 0) DBGrid1->setCurrentRow(0);
 }
 
-template <class Fn> void TFoPatenti::stepAside(Fn fn)
-{
-    m_away = true;
-    hide();
-    struct Back {
-        TFoPatenti *w;
-        ~Back()
-        {
-            w->show();  // refreshes the list
-            w->m_away = false;
-        }
-    } back{this};
-    fn();
-}
 
 void TFoPatenti::DBGrid1DblClick()
 {

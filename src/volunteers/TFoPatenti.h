@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "platform/Windows.h"
 
 #include <memory>
 
@@ -20,7 +20,7 @@ class Query;
 // by name and by whether they expire within 45 days; expiring rows yellow, expired ones red.
 // A double click opens the licence dialog, "Scheda" the person's record, "Stampa" the
 // printed list in the order the list statement has at that moment.
-class TFoPatenti : public QDialog {
+class TFoPatenti : public vlm::ListWindow {
     Q_OBJECT
 public:
     // livello: the digit of the opener, kept but not used by the list.
@@ -53,8 +53,6 @@ public:
     void Button1Click();      // "Scheda"
     void Button2Click();      // "Stampa"
 
-    void setVisible(bool visible) override;
-
 protected:
     void showEvent(QShowEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
@@ -63,13 +61,11 @@ private:
     void bindFilters(vlm::Query &q) const;
     // Hides the list while a window opened from it is shown, then shows it again (which
     // refreshes it).
-    template <class Fn> void stepAside(Fn fn);
 
     int m_livello;
     vlm::GridTable *m_table;
     vlm::GridModel *m_model;
     std::unique_ptr<vlm::Query> m_sql;
     QString m_sortField = QStringLiteral("NOME");
-    bool m_away = false;
     QLabel *Label1, *Label2, *Label3;
 };

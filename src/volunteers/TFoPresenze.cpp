@@ -1,11 +1,11 @@
 #include "volunteers/TFoPresenze.h"
 
-#include "app/Pictures.h"
+#include "platform/Pictures.h"
 #include "platform/Convert.h"
 #include "platform/Db.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
-#include "services/Controls.h"
+#include "platform/Controls.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -18,7 +18,6 @@
 using namespace vlm;
 
 namespace {
-const QString kConn = QStringLiteral("DBVlm");
 
 // Now, to the second, as the clock records keep it.
 QDateTime now()
@@ -27,10 +26,6 @@ QDateTime now()
     return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute(), t.time().second()));
 }
 
-// The own connection is open only while a handler runs: closed on every way out.
-struct OwnConnection {
-    ~OwnConnection() { vlm::disconnect(kConn); }
-};
 }  // namespace
 
 TFoPresenze::TFoPresenze(QWidget *parent) : QDialog(parent)
@@ -154,8 +149,8 @@ QStringList TFoPresenze::lines() const
 
 void TFoPresenze::FormActivate()
 {
-    OwnConnection own;
-    Query q(kConn);
+    ConnectionScope own(kDBVlm);  // open only while a handler runs
+    Query q(kDBVlm);
     q.add(QStringLiteral("select * from Elenchi where tipo='E' order by ID"));
     q.open();
     QStringList items;
@@ -167,9 +162,9 @@ void TFoPresenze::FormActivate()
 
 void TFoPresenze::CarElenco()
 {
-    OwnConnection own;
+    ConnectionScope own(kDBVlm);  // open only while a handler runs
     for (int r = 0; r < Elenco->rowCount(); ++r) Elenco->item(r, 0)->setText(QString());
-    Query q(kConn);
+    Query q(kDBVlm);
     q.add(QStringLiteral("select * from cartellini where isnull(uscita)"));
     q.open();
     for (int r = 0; !q.eof() && r < Elenco->rowCount(); q.next(), ++r) {
@@ -200,15 +195,15 @@ void TFoPresenze::Edit1KeyPress()
         return;
     }
     {
-        OwnConnection own;
-        Query q(kConn);
+        ConnectionScope own(kDBVlm);  // open only while a handler runs
+        Query q(kDBVlm);
         q.add(QStringLiteral("select id,nome from volontari where id=:cod or Trim(codicefiscale)=Trim(:cdf)"));
         q.bindInt(QStringLiteral("cod"), strToIntDef(entry, 0));
         q.bindText(QStringLiteral("cdf"), entry);
         q.open();
         if (q.isEmpty()) {
             q.close();
-            vlm::disconnect(kConn);
+            vlm::disconnect(kDBVlm);
             messageBox(QStringLiteral("Errore"), QStringLiteral("Volontario non riconosciuto"));
             Edit1->clear();
             return;
@@ -226,7 +221,7 @@ void TFoPresenze::Edit1KeyPress()
         q.open();
         if (q.isEmpty()) {
             q.close();
-            Query w(kConn);
+            Query w(kDBVlm);
             w.add(QStringLiteral("insert into cartellini(codice,nome,entrata,tipo) values(:cod,:nom,:ent,:TPP)"));
             w.bindInt(QStringLiteral("cod"), id);
             w.bindText(QStringLiteral("nom"), nome);
@@ -236,7 +231,7 @@ void TFoPresenze::Edit1KeyPress()
         } else {
             const qint64 idd = q.integer(QStringLiteral("ID"));
             q.close();
-            Query w(kConn);
+            Query w(kDBVlm);
             w.add(QStringLiteral("update cartellini set uscita=:usc where id=:IDD"));
             w.bindDateTime(QStringLiteral("usc"), now());
             w.bindInt(QStringLiteral("IDD"), idd);

@@ -5,7 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/MaskEdit.h"
-#include "services/Controls.h"
+#include "platform/Controls.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -15,9 +15,6 @@
 
 using namespace vlm;
 
-namespace {
-const QString kDB = QStringLiteral("DB");
-}
 
 TFoTitoli::TFoTitoli(QWidget *parent) : QDialog(parent)
 {
@@ -154,10 +151,6 @@ void TFoTitoli::Button1Click()
     if (m_id == 0) {
         // The key of the row just inserted, on the same connection: a further "Salva"
         // updates this qualification instead of adding it again.
-        Query k(kDB);
-        k.add(QStringLiteral("select LAST_INSERT_ID() NEWID"));
-        k.open();
-        m_id = k.integer(QStringLiteral("NEWID"));
-        k.close();
+        m_id = lastInsertId(kDB);
     }
 }

@@ -29,7 +29,6 @@ using namespace vlm;
 
 namespace {
 
-const QString kDB = QStringLiteral("DB");
 const QString kEmptyDate = QStringLiteral("  /  /    ");
 const QString kDateMask = QStringLiteral("!99/99/0000;1;_");
 
@@ -78,7 +77,8 @@ QString numberText(const QLineEdit *e)
 // today's date as handing-over date, and nothing is deleted.
 class TFoVolontarioVestiti : public QAbstractTableModel {
 public:
-    explicit TFoVolontarioVestiti(GridTable *t, QObject *parent) : QAbstractTableModel(parent), m_t(t) {}
+    explicit TFoVolontarioVestiti(QObject *parent) : QAbstractTableModel(parent), m_t(std::make_unique<GridTable>()) {}
+    GridTable *table() const { return m_t.get(); }
 
     void refresh()
     {
@@ -135,7 +135,7 @@ public:
     }
 
 private:
-    GridTable *m_t;
+    std::unique_ptr<GridTable> m_t;
 };
 
 namespace {
@@ -200,31 +200,36 @@ TFoVolontario::TFoVolontario(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("FoVolontario"));
     setFixedSize(980, 560);
 
-    m_vestiti = new GridTable;
+    m_vestitiModel = new TFoVolontarioVestiti(this);  // owns the table, outlives the grid
+    m_vestiti = m_vestitiModel->table();
     m_vestiti->addInt(QStringLiteral("ID"))
         .addText(QStringLiteral("CAPO"), 35)
         .addText(QStringLiteral("TAGLIA"), 5)
         .addField(QStringLiteral("DATACONS"), FieldType::DateTime)
         .addField(QStringLiteral("DATARESO"), FieldType::DateTime);
 
-    m_titoli = new GridTable;
+    m_titoliModel = new GridModel(this);  // owns the table, outlives the grid
+    m_titoli = m_titoliModel->table();
     m_titoli->addText(QStringLiteral("TITOLO"), 30)
         .addDate(QStringLiteral("DATA"))
         .addInt(QStringLiteral("ID"))
         .addText(QStringLiteral("NMRATTESTATO"), 20)
         .addText(QStringLiteral("LUOGO"), 30)
         .addText(QStringLiteral("TIP"), 1);
-    m_attivita = new GridTable;
+    m_attivitaModel = new GridModel(this);  // owns the table, outlives the grid
+    m_attivita = m_attivitaModel->table();
     m_attivita->addText(QStringLiteral("ATTIVITA"), 15)
         .addText(QStringLiteral("ATTESTATO"), 25)
         .addDate(QStringLiteral("DATA"))
         .addText(QStringLiteral("LUOGO"), 40)
         .addText(QStringLiteral("RISULTATO"), 15);
-    m_servizi = new GridTable;
+    m_serviziModel = new GridModel(this);  // owns the table, outlives the grid
+    m_servizi = m_serviziModel->table();
     m_servizi->addField(QStringLiteral("ENTRATA"), FieldType::DateTime)
         .addText(QStringLiteral("TIPO"), 0)
         .addText(QStringLiteral("Durata"), 0);
-    m_assegnati = new GridTable;
+    m_assegnatiModel = new GridModel(this);  // owns the table, outlives the grid
+    m_assegnati = m_assegnatiModel->table();
     m_assegnati->addDate(QStringLiteral("Data"))
         .addText(QStringLiteral("OrarioPartenza"), 5)
         .addText(QStringLiteral("Durata"), 5)
@@ -419,7 +424,6 @@ TFoVolontario::TFoVolontario(QWidget *parent) : QDialog(parent)
 
     // ---- Abbigliamento
     p = TabAbbigliamento;
-    m_vestitiModel = new TFoVolontarioVestiti(m_vestiti, this);
     GridVestiti = new QTableView(p);
     GridVestiti->setObjectName(QStringLiteral("GridVestiti"));
     GridVestiti->setGeometry(8, 8, 600, 440);
@@ -437,7 +441,6 @@ TFoVolontario::TFoVolontario(QWidget *parent) : QDialog(parent)
     // ---- Titoli, Attività, Servizi, Assegnati
     auto grid = [this](QWidget *p, const char *name, GridTable *t, GridModel *&m, const QList<GridColumn> &cols,
                        int w) {
-        m = new GridModel(t, this);
         m->setColumns(cols);
         auto *g = new DBGrid(p);
         g->setObjectName(QString::fromLatin1(name));
@@ -535,14 +538,7 @@ TFoVolontario::TFoVolontario(QWidget *parent) : QDialog(parent)
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) { tabChanged(i); });
 }
 
-TFoVolontario::~TFoVolontario()
-{
-    delete m_vestiti;
-    delete m_titoli;
-    delete m_attivita;
-    delete m_servizi;
-    delete m_assegnati;
-}
+TFoVolontario::~TFoVolontario() = default;
 
 GridTable *TFoVolontario::vestiti() const { return m_vestiti; }
 
@@ -1078,11 +1074,7 @@ void TFoVolontario::Button1Click()
         startTransaction(kDB);
         SQL1.exec();
         if (nuovo) {
-            Query k(kDB);
-            k.add(QStringLiteral("select LAST_INSERT_ID() NEWID"));
-            k.open();
-            newId = k.integer(QStringLiteral("NEWID"));
-            k.close();
+            newId = lastInsertId(kDB);
         }
         commit(kDB);
     } catch (...) {
@@ -1119,11 +1111,7 @@ void TFoVolontario::Button1Click()
         }
         v.exec();
         if (idRow == 0) {
-            Query k(kDB);
-            k.add(QStringLiteral("select LAST_INSERT_ID() NEWID"));
-            k.open();
-            m_vestiti->set(r, QStringLiteral("ID"), k.integer(QStringLiteral("NEWID")));
-            k.close();
+            m_vestiti->set(r, QStringLiteral("ID"), lastInsertId(kDB));
         }
     }
 

@@ -10,7 +10,7 @@
 #include "platform/GridTable.h"
 #include "platform/MaskEdit.h"
 #include "reports/TQR4.h"
-#include "services/Controls.h"
+#include "platform/Controls.h"
 #include "services/ServiceFixtures.h"
 
 #include <QComboBox>

@@ -7,7 +7,7 @@
 #include "platform/Db.h"
 #include "platform/GridTable.h"
 #include "platform/MaskEdit.h"
-#include "services/Controls.h"
+#include "platform/Controls.h"
 #include "support/Answerer.h"
 #include "support/TestDb.h"
 

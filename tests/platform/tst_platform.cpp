@@ -1,4 +1,5 @@
 // The platform layer: masked boxes, grid tables, parameter binding, the error guard.
+#include "core/Lookups.h"
 #include "platform/Convert.h"
 #include "platform/Db.h"
 #include "platform/GridTable.h"
@@ -115,14 +116,14 @@ void TstPlatform::gridTableCutSortEmpty()
 
 void TstPlatform::gridTitleClickSortsAscendingEveryTime()
 {
-    GridTable t;
+    GridModel m;  // owns its table
+    GridTable &t = *m.table();
     t.addText(QStringLiteral("NOME"), 50).addInt(QStringLiteral("ID"));
     for (auto [n, id] : {std::pair{"Carla", 3}, {"Anna", 1}, {"Bice", 2}}) {
         const int r = t.append();
         t.set(r, QStringLiteral("NOME"), QString::fromLatin1(n));
         t.set(r, QStringLiteral("ID"), id);
     }
-    GridModel m(&t);
     m.setColumns({{QStringLiteral("Nome"), QStringLiteral("NOME")}, {QStringLiteral("N°"), QStringLiteral("ID")}});
     DBGrid g;
     g.setGridModel(&m);

@@ -5,7 +5,7 @@
 #include "platform/Db.h"
 #include "platform/GridTable.h"
 #include "platform/MaskEdit.h"
-#include "services/Controls.h"
+#include "platform/Controls.h"
 #include "services/TFoElenco.h"
 #include "services/TFoServizio.h"
 #include "ServiceFixtures.h"

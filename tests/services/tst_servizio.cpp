@@ -2,7 +2,7 @@
 // failures, copy, repeat and timings.
 #include "platform/Db.h"
 #include "platform/MaskEdit.h"
-#include "services/Controls.h"
+#include "platform/Controls.h"
 #include "services/TFoRipeti.h"
 #include "services/TFoServizio.h"
 #include "services/TFoTempi.h"

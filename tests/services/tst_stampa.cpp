@@ -4,7 +4,7 @@
 #include "platform/Db.h"
 #include "platform/MaskEdit.h"
 #include "reports/TQR1.h"
-#include "services/Controls.h"
+#include "platform/Controls.h"
 #include "services/TFoServizio.h"
 #include "support/MailCapture.h"
 #include "ServiceFixtures.h"

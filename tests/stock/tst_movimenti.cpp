@@ -6,7 +6,7 @@
 #include "platform/Db.h"
 #include "platform/GridTable.h"
 #include "platform/MaskEdit.h"
-#include "services/Controls.h"
+#include "platform/Controls.h"
 #include "stock/TFarmaci.h"
 #include "stock/TFoFarMov.h"
 #include "stock/TFoLotto.h"

@@ -3,7 +3,7 @@
 // the PDF), the licence dialog with its save and its date errors, and "Scheda".
 #include "platform/Db.h"
 #include "platform/GridTable.h"
-#include "services/Controls.h"
+#include "platform/Controls.h"
 #include "support/Answerer.h"
 #include "support/TestDb.h"
 #include "volunteers/TFoPatente.h"

@@ -2,7 +2,7 @@
 // the on-duty list and its refresh, the activity drop-down, and the main window's entry.
 #include "app/TFormMain.h"
 #include "platform/Db.h"
-#include "services/Controls.h"
+#include "platform/Controls.h"
 #include "support/Answerer.h"
 #include "support/TestDb.h"
 #include "volunteers/TFoPresenze.h"

@@ -3,7 +3,7 @@
 // the delete, and what the view Titolic shows of them.
 #include "platform/Db.h"
 #include "platform/MaskEdit.h"
-#include "services/Controls.h"
+#include "platform/Controls.h"
 #include "support/Answerer.h"
 #include "support/TestDb.h"
 #include "volunteers/TFoTitoli.h"

@@ -1,4 +1,4 @@
-#include "services/Controls.h"
+#include "platform/Controls.h"
 
 #include <QLineEdit>
 #include <QRadioButton>

@@ -4,7 +4,7 @@
 
 class QRadioButton;
 
-// Small controls the service windows share.
+// Small controls that windows of every area share.
 namespace vlm {
 
 // An editable drop-down that tells when its list is about to open, so that the window can

@@ -1,0 +1,93 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// The field table of a record window: each field names the column it is read from, the
+// parameter its save binds, the control that shows it and how its text converts. One
+// table drives both the load (query -> controls) and the save (controls -> parameters),
+// so a column, its control and its parameter cannot drift apart; the SQL text itself
+// stays written out in the window.
+namespace vlm {
+
+class Query;
+
+enum class FieldKind {
+    Text,      // the control's text as it stands
+    Trimmed,   // the text without blanks at either end
+    Masked,    // a masked box's text; empty when nothing was typed into it
+    Int,       // a whole number; an empty box is 0, anything else that is no number is refused
+    Float,     // a number with , or . as decimal mark; an empty box is 0
+    Date,      // a date box dd/mm/yyyy; an empty box is no date (NULL), a wrong one is refused
+    Time,      // a time box hh:mm; an empty box is NULL, a wrong one is refused
+    Flag,      // a tick box stored as `on` / `off` texts
+};
+
+struct Field {
+    QString column;            // read from this column (empty: not loaded)
+    QString param;             // bound to this parameter, without the colon (empty: not saved)
+    QWidget *control = nullptr;
+    FieldKind kind = FieldKind::Text;
+    QString on = QStringLiteral("SI"), off;  // Flag: the stored texts
+};
+
+// The text of a line box, masked box, drop-down, memo or label; a tick box reads "1"/"0".
+QString controlText(const QWidget *control);
+void setControlText(QWidget *control, const QString &text);
+
+class Binding {
+public:
+    Binding &add(const Field &f);
+    Binding &text(const QString &column, const QString &param, QWidget *control)
+    {
+        return add({column, param, control, FieldKind::Text});
+    }
+    Binding &trimmed(const QString &column, const QString &param, QWidget *control)
+    {
+        return add({column, param, control, FieldKind::Trimmed});
+    }
+    Binding &masked(const QString &column, const QString &param, QWidget *control)
+    {
+        return add({column, param, control, FieldKind::Masked});
+    }
+    Binding &integer(const QString &column, const QString &param, QWidget *control)
+    {
+        return add({column, param, control, FieldKind::Int});
+    }
+    Binding &number(const QString &column, const QString &param, QWidget *control)
+    {
+        return add({column, param, control, FieldKind::Float});
+    }
+    Binding &date(const QString &column, const QString &param, QWidget *control)
+    {
+        return add({column, param, control, FieldKind::Date});
+    }
+    Binding &time(const QString &column, const QString &param, QWidget *control)
+    {
+        return add({column, param, control, FieldKind::Time});
+    }
+    Binding &flag(const QString &column, const QString &param, QWidget *control, const QString &on = QStringLiteral("SI"),
+                  const QString &off = QString())
+    {
+        return add({column, param, control, FieldKind::Flag, on, off});
+    }
+
+    const QList<Field> &fields() const { return m_fields; }
+    const Field *byParam(const QString &param) const;
+
+    // Every field with a column: the query's value of the current row into its control.
+    void load(const Query &q) const;
+    // Every field with a parameter: the control's value bound to its parameter. A text that
+    // does not convert raises the conversion error before anything is bound, so a save
+    // that fails here has sent nothing.
+    void bind(Query &q) const;
+    // Every control emptied (a new record).
+    void clear() const;
+
+private:
+    QList<Field> m_fields;
+};
+
+}  // namespace vlm

@@ -1,0 +1,66 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QWidget;
+
+// The hand-placed forms: every control is created on its page, named with its designer
+// name (which is also its objectName) and put at its position, in one line each.
+namespace vlm {
+
+class DropDownBox;
+class MaskEdit;
+
+// The edit masks of date and time-of-day boxes.
+inline const QString kDateMask = QStringLiteral("!99/99/0000;1;_");
+inline const QString kTimeMask = QStringLiteral("!90:00;1;_");
+// The text of an empty date box.
+inline const QString kEmptyDate = QStringLiteral("  /  /    ");
+
+class Form {
+public:
+    // Controls go onto `page` until page() names another one. Boxes are `boxHeight` high.
+    explicit Form(QWidget *page, int boxHeight = 26) : m_page(page), m_h(boxHeight) {}
+
+    QWidget *page() const { return m_page; }
+    Form &page(QWidget *p) { m_page = p; return *this; }
+
+    // A label with a name of its own, or numbered Label1, Label2, ... in order of creation.
+    QLabel *label(const char *name, const QString &text, int x, int y, int w = 150, int h = 20);
+    QLabel *label(const QString &text, int x, int y, int w = 150, int h = 20);
+    QLineEdit *edit(const char *name, int x, int y, int w, int h = 0);
+    MaskEdit *mask(const char *name, const QString &editMask, int x, int y, int w, int h = 0);
+    MaskEdit *date(const char *name, int x, int y, int w = 100, int h = 0) { return mask(name, kDateMask, x, y, w, h); }
+    MaskEdit *time(const char *name, int x, int y, int w = 60, int h = 0) { return mask(name, kTimeMask, x, y, w, h); }
+    // An editable drop-down holding `items`, nothing chosen.
+    QComboBox *combo(const char *name, int x, int y, int w, const QStringList &items = {}, int h = 0);
+    // A fixed list to choose from (not editable).
+    QComboBox *choice(const char *name, int x, int y, int w, const QStringList &items, int h = 0);
+    // An editable drop-down that refills its list each time it opens.
+    DropDownBox *dropDown(const char *name, int x, int y, int w, int h = 0);
+    QPlainTextEdit *memo(const char *name, int x, int y, int w, int h);
+    // A button that Enter in a box never presses by itself.
+    QPushButton *button(const char *name, const QString &text, int x, int y, int w, int h = 32);
+    QCheckBox *check(const char *name, const QString &text, int x, int y, int w, int h = 24);
+    QRadioButton *radio(const char *name, const QString &text, int x, int y, int w, int h = 24);
+    QFrame *panel(const char *name, int x, int y, int w, int h);
+    // A tab page added to the tab control, named and captioned.
+    static QWidget *tab(QTabWidget *tabs, const char *name, const QString &caption);
+
+private:
+    QWidget *place(QWidget *w, const char *name, int x, int y, int wd, int h);
+    QWidget *m_page;
+    int m_h;
+    int m_labels = 0;
+};
+
+}  // namespace vlm

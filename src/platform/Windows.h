@@ -1,0 +1,75 @@
+#pragma once
+#include <QDialog>
+#include <QStringList>
+#include <functional>
+
+class QCloseEvent;
+
+// The two shapes of module window. A list window shows rows and opens the record of one
+// of them: it steps aside while the record is open and is shown again (and so rebuilt by
+// its show handler) when the record closes. A record window edits one row and knows when
+// it holds typed work that is not saved: Esc and the close box then ask before anything
+// typed is lost.
+namespace vlm {
+
+// A window that opens another one in its place.
+class ModuleWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit ModuleWindow(QWidget *parent = nullptr) : QDialog(parent) {}
+    // True while a window opened from this one is open.
+    bool isSteppedAside() const { return m_aside; }
+
+protected:
+    // Hides this window (without ending its own modal loop), runs `open` (which shows
+    // another window modally) and shows this one again however `open` ends, so that its
+    // show handler reloads it.
+    void stepAside(const std::function<void()> &open);
+    void setVisible(bool visible) override;
+
+private:
+    bool m_aside = false;
+};
+
+class ListWindow : public ModuleWindow {
+    Q_OBJECT
+public:
+    explicit ListWindow(QWidget *parent = nullptr) : ModuleWindow(parent) {}
+};
+
+class RecordWindow : public ModuleWindow {
+    Q_OBJECT
+public:
+    explicit RecordWindow(QWidget *parent = nullptr) : ModuleWindow(parent) {}
+
+    // True when a box, a drop-down, a tick box or an editable grid of the window holds
+    // something other than what was loaded or last saved.
+    bool isModified() const;
+    // What the window shows now counts as saved: called by the window's save once it has
+    // stored everything, and by the base after every show (the window's load has run).
+    void markSaved();
+    // Closes without asking (after a deletion, or when the window's own button says so).
+    void closeDiscarding();
+
+    // The question asked before typed work is lost.
+    static QString saveQuestion() { return QStringLiteral("Salvare le modifiche?"); }
+
+protected:
+    // Saves the record as the window's "Salva" does; throws (DbError) when it cannot. A
+    // save that stores everything calls markSaved().
+    virtual void saveRecord() = 0;
+    // Esc and the close box: with unsaved typed work, "Salvare le modifiche?" with Sì
+    // (save, and close only when the save stored it), No (close, dropping it) and Annulla
+    // (stay); without, the window closes as always.
+    void reject() override;
+    bool event(QEvent *e) override;
+    // Something more of the window's state to compare (rows it keeps outside the grids).
+    virtual QString extraState() const { return {}; }
+
+private:
+    QStringList state() const;
+    QStringList m_saved;
+    bool m_discarding = false;
+};
+
+}  // namespace vlm

@@ -1,0 +1,362 @@
+// The window kit: connection scopes and new keys, the field table that loads and binds a
+// record, the editable grid with its pick lists, and the record window that asks before
+// typed work is lost.
+#include "platform/Binding.h"
+#include "platform/Db.h"
+#include "platform/EditGrid.h"
+#include "platform/Form.h"
+#include "platform/MaskEdit.h"
+#include "platform/Windows.h"
+#include "support/Answerer.h"
+#include "support/TestDb.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+using namespace vlm;
+using vlmtest::Answerer;
+using vlmtest::TestDb;
+
+namespace {
+
+// A record window over one row of `Notizie`, written on the kit as a module window is.
+class NewsRecord : public RecordWindow {
+public:
+    explicit NewsRecord(qint64 id) : m_id(id)
+    {
+        setObjectName(QStringLiteral("NewsRecord"));
+        setWindowTitle(QStringLiteral("Notizia"));
+        Form f(this);
+        Data = f.date("Data", 10, 10);
+        Testo = f.memo("Testo", 10, 40, 300, 80);
+        Titolo = f.edit("Titolo", 10, 130, 300);
+        m_fields.date(QStringLiteral("DATA"), QStringLiteral("DTA"), Data)
+            .text(QStringLiteral("NOTIZIA"), QStringLiteral("NTZ"), Testo);
+    }
+    void showEvent(QShowEvent *e) override
+    {
+        RecordWindow::showEvent(e);
+        if (m_id == 0) return;
+        Query q(kDB);
+        q.add(QStringLiteral("select * from Notizie where ID=:IDN"));
+        q.bindInt(QStringLiteral("IDN"), m_id);
+        q.open();
+        if (!q.isEmpty()) m_fields.load(q);
+    }
+    void save()
+    {
+        ++saves;
+        Query q(kDB);
+        if (m_id == 0) q.add(QStringLiteral("insert into Notizie(DATA,NOTIZIA) values(:DTA,:NTZ)"));
+        else q.add(QStringLiteral("update Notizie set DATA=:DTA, NOTIZIA=:NTZ where ID=:IDN")).bindInt(QStringLiteral("IDN"), m_id);
+        m_fields.bind(q);
+        q.exec();
+        if (m_id == 0) m_id = lastInsertId(kDB);
+        markSaved();
+    }
+    void saveRecord() override { save(); }
+
+    MaskEdit *Data;
+    QPlainTextEdit *Testo;
+    QLineEdit *Titolo;
+    qint64 m_id;
+    int saves = 0;
+    Binding m_fields;
+};
+
+qint64 addNews(const QString &data, const QString &testo)
+{
+    TestDb::exec(QStringLiteral("insert into Notizie(DATA,NOTIZIA) values('%1','%2')").arg(data, testo));
+    return TestDb::scalar(QStringLiteral("select max(ID) from Notizie")).toLongLong();
+}
+
+}  // namespace
+
+class TstKit : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { VLM_TEST_INIT; }
+    void init() { TestDb::reset(); }
+    void cleanupTestCase() { TestDb::dropProgram(); }
+
+    void connectionScopeClosesOnEveryWayOut();
+    void lastInsertIdIsThisConnectionsInsert();
+    void bindingLoadsAndBinds_data();
+    void bindingLoadsAndBinds();
+    void bindingRefusesBeforeBindingAnything();
+    void editGridPickListsDatesAndKeys();
+    void recordClosesQuietlyWhenNothingTyped();
+    void escapeAsksBeforeTypedWorkIsLost_data();
+    void escapeAsksBeforeTypedWorkIsLost();
+    void failedSaveKeepsWindowOpen();
+    void gridModelOutlivesItsWindow();
+};
+
+void TstKit::connectionScopeClosesOnEveryWayOut()
+{
+    {
+        ConnectionScope s(kDb2);
+        Query q(kDb2);
+        q.add(QStringLiteral("select 1 X"));
+        q.open();
+        QVERIFY(isConnected(kDb2));
+    }
+    QVERIFY(!isConnected(kDb2));
+    try {
+        ConnectionScope s(kDb2);
+        Query q(kDb2);
+        q.add(QStringLiteral("select * from no_such_table"));
+        q.open();
+        QFAIL("the statement should have failed");
+    } catch (const DbError &) {
+    }
+    QVERIFY(!isConnected(kDb2));
+}
+
+void TstKit::lastInsertIdIsThisConnectionsInsert()
+{
+    Query a(kDb2), b(kDb3);
+    a.add(QStringLiteral("insert into Notizie(DATA,NOTIZIA) values(current_date,'a')"));
+    b.add(QStringLiteral("insert into Notizie(DATA,NOTIZIA) values(current_date,'b')"));
+    a.exec();
+    b.exec();  // another workstation's insert overtakes ours
+    const qint64 ka = lastInsertId(kDb2), kb = lastInsertId(kDb3);
+    QVERIFY(ka != kb);
+    QCOMPARE(TestDb::scalar(QStringLiteral("select NOTIZIA from Notizie where ID=%1").arg(ka)).toString(), QStringLiteral("a"));
+    QCOMPARE(TestDb::scalar(QStringLiteral("select NOTIZIA from Notizie where ID=%1").arg(kb)).toString(), QStringLiteral("b"));
+    vlm::disconnect(kDb2);
+    vlm::disconnect(kDb3);
+}
+
+void TstKit::bindingLoadsAndBinds_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("stored");   // the value as the server gives it back (concat)
+    QTest::addColumn<QString>("shown");    // the control's text after the load
+    QTest::newRow("text keeps blanks") << "text" << " D'Angelo " << " D'Angelo ";
+    QTest::newRow("date") << "date" << "2026-02-28" << "28/02/2026";
+    QTest::newRow("empty date is NULL") << "date" << "" << "  /  /    ";
+    QTest::newRow("time") << "time" << "08:05:00" << "08:05";
+    QTest::newRow("empty time is NULL") << "time" << "" << "  :  ";
+    QTest::newRow("integer") << "integer" << "42" << "42";
+    QTest::newRow("flag on") << "flag" << "SI" << "1";
+    QTest::newRow("flag off") << "flag" << "" << "0";
+}
+
+void TstKit::bindingLoadsAndBinds()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    QWidget page;
+    Form f(&page);
+    QWidget *box = nullptr;
+    Binding b;
+    const QString col = QStringLiteral("V"), param = QStringLiteral("VAL");
+    QString type = QStringLiteral("varchar(20)");
+    if (kind == QLatin1String("text")) b.text(col, param, box = f.edit("Edit1", 0, 0, 100));
+    if (kind == QLatin1String("date")) b.date(col, param, box = f.date("MaskEdit1", 0, 0)), type = QStringLiteral("date");
+    if (kind == QLatin1String("time")) b.time(col, param, box = f.time("MaskEdit1", 0, 0)), type = QStringLiteral("time");
+    if (kind == QLatin1String("integer")) b.integer(col, param, box = f.edit("Edit1", 0, 0, 100)), type = QStringLiteral("int");
+    if (kind == QLatin1String("flag")) b.flag(col, param, box = f.check("CheckBox1", QStringLiteral("x"), 0, 0, 100));
+    QVERIFY(box);
+
+    TestDb::exec(QStringLiteral("create table kit_t (ID int auto_increment primary key, V %1 null)").arg(type));
+    Query ins(kDB);
+    ins.add(QStringLiteral("insert into kit_t(V) values(:VAL)"));
+    if (stored.isEmpty() && kind != QLatin1String("flag")) ins.bindNull(QStringLiteral("VAL"));
+    else ins.bindText(QStringLiteral("VAL"), stored);
+    ins.exec();
+
+    Query q(kDB);
+    q.add(QStringLiteral("select * from kit_t"));
+    q.open();
+    b.load(q);
+    q.close();
+    QCOMPARE(controlText(box), shown);
+
+    // The same control saved back stores what was loaded.
+    Query up(kDB);
+    up.add(QStringLiteral("update kit_t set V=:VAL"));
+    b.bind(up);
+    up.exec();
+    const QVariant back = TestDb::scalar(QStringLiteral("select V from kit_t"));
+    if (stored.isEmpty() && kind != QLatin1String("flag")) QVERIFY(back.isNull());
+    else QCOMPARE(back.toString(), stored);
+    vlm::disconnect(kDB);
+    TestDb::exec(QStringLiteral("drop table kit_t"));
+}
+
+void TstKit::bindingRefusesBeforeBindingAnything()
+{
+    QWidget page;
+    Form f(&page);
+    Binding b;
+    QLineEdit *nome = f.edit("Nome", 0, 0, 100);
+    MaskEdit *data = f.date("Data", 0, 30);
+    b.text(QStringLiteral("NOTIZIA"), QStringLiteral("NTZ"), nome).date(QStringLiteral("DATA"), QStringLiteral("DTA"), data);
+    nome->setText(QStringLiteral("x"));
+    data->setText(QStringLiteral("31/02/2026"));
+    Query q(kDB);
+    q.add(QStringLiteral("insert into Notizie(NOTIZIA,DATA) values(:NTZ,:DTA)"));
+    QVERIFY_THROWS_EXCEPTION(DbError, b.bind(q));
+    // Nothing bound: the statement cannot run by mistake with half its values.
+    QVERIFY_THROWS_EXCEPTION(DbError, q.exec());
+    QCOMPARE(TestDb::count(QStringLiteral("Notizie")), qint64(0));
+}
+
+void TstKit::editGridPickListsDatesAndKeys()
+{
+    Answerer a;
+    QWidget w;
+    auto *g = new EditGrid(&w);
+    g->table()->addText(QStringLiteral("NOME"), 30).addDate(QStringLiteral("DATA")).addInt(QStringLiteral("ID"));
+    QStringList nomi{QStringLiteral("Rossi Mario"), QStringLiteral("Verdi Ugo")};
+    g->setColumns({{QStringLiteral("Volontario"), QStringLiteral("NOME"), 200, true, [&nomi] { return nomi; }},
+                   {QStringLiteral("Data"), QStringLiteral("DATA"), 100, true, {}, true},
+                   {QStringLiteral("ID"), QStringLiteral("ID"), 50, false}});
+    int wanted = 0;
+    QObject::connect(g, &EditGrid::newRowWanted, g, [&] {
+        ++wanted;
+        g->editModel()->appendRow();
+    });
+    w.resize(500, 300);
+    g->resize(480, 280);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(!g->editModel()->isModified());
+
+    // Down in an empty grid starts a row; Insert starts another.
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_Down);
+    QCOMPARE(wanted, 1);
+    QCOMPARE(g->table()->rowCount(), 1);
+    QVERIFY(g->editModel()->isModified());
+
+    // The name column edits through a drop-down of the names offered now.
+    const QModelIndex nome = g->model()->index(0, 0);
+    g->setCurrentIndex(nome);
+    g->edit(nome);
+    auto *pick = g->viewport()->findChild<QComboBox *>(QStringLiteral("PickList"));
+    QVERIFY(pick);
+    QCOMPARE(pick->count(), 2);
+    pick->setEditText(QStringLiteral("Verdi Ugo"));
+    g->commitEdits();
+    QCOMPARE(g->table()->text(0, QStringLiteral("NOME")), QStringLiteral("Verdi Ugo"));
+
+    // A day that is no date is refused with the error box and the cell keeps its value.
+    QVERIFY(g->model()->setData(g->model()->index(0, 1), QStringLiteral("12/03/2026")));
+    QVERIFY(!g->model()->setData(g->model()->index(0, 1), QStringLiteral("45/03/2026")));
+    QCOMPARE(g->table()->text(0, QStringLiteral("DATA")), QStringLiteral("12/03/2026"));
+    QCOMPARE(a.messages().size(), 1);
+    QCOMPARE(a.messages().first().icon, QMessageBox::Critical);
+    // A column that is not editable is not.
+    QVERIFY(!(g->model()->flags(g->model()->index(0, 2)) & Qt::ItemIsEditable));
+
+    g->setCurrentIndex(g->model()->index(0, 1));
+    QTest::keyClick(g, Qt::Key_Insert);
+    QCOMPARE(g->table()->rowCount(), 2);
+}
+
+void TstKit::recordClosesQuietlyWhenNothingTyped()
+{
+    Answerer a;
+    const qint64 id = addNews(QStringLiteral("2026-03-01"), QStringLiteral("Assemblea"));
+    NewsRecord r(id);
+    r.show();
+    QCOMPARE(r.Testo->toPlainText(), QStringLiteral("Assemblea"));
+    QVERIFY(!r.isModified());  // the load is what counts as saved
+    QTest::keyClick(&r, Qt::Key_Escape);
+    QVERIFY(!r.isVisible());
+    QVERIFY(a.messages().isEmpty());
+}
+
+void TstKit::escapeAsksBeforeTypedWorkIsLost_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closeBox");  // the window's close box instead of Esc
+    QTest::addColumn<bool>("open");      // the window still open afterwards
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("Esc, Annulla: keeps working") << int(QMessageBox::Cancel) << false << true << "Assemblea";
+    QTest::newRow("Esc, Sì: saved, closed") << int(QMessageBox::Yes) << false << false << "Assemblea sociale";
+    QTest::newRow("Esc, No: dropped, closed") << int(QMessageBox::No) << false << false << "Assemblea";
+    QTest::newRow("close box, Annulla") << int(QMessageBox::Cancel) << true << true << "Assemblea";
+    QTest::newRow("close box, Sì") << int(QMessageBox::Yes) << true << false << "Assemblea sociale";
+}
+
+void TstKit::escapeAsksBeforeTypedWorkIsLost()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closeBox);
+    QFETCH(bool, open);
+    QFETCH(QString, stored);
+    Answerer a;
+    const qint64 id = addNews(QStringLiteral("2026-03-01"), QStringLiteral("Assemblea"));
+    NewsRecord r(id);
+    r.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&r));
+    r.Testo->setFocus();
+    r.Testo->moveCursor(QTextCursor::End);
+    QTest::keyClicks(r.Testo, QStringLiteral(" sociale"));
+    QVERIFY(r.isModified());
+    a.answer(QMessageBox::StandardButton(answer));
+    if (closeBox) r.close();
+    else QTest::keyClick(&r, Qt::Key_Escape);
+    QCOMPARE(a.messages().size(), 1);
+    QCOMPARE(a.messages().first().caption, QStringLiteral("Notizia"));
+    QCOMPARE(a.messages().first().text, QStringLiteral("Salvare le modifiche?"));
+    QCOMPARE(r.isVisible(), open);
+    QCOMPARE(TestDb::scalar(QStringLiteral("select NOTIZIA from Notizie where ID=%1").arg(id)).toString(), stored);
+    if (open) QCOMPARE(r.Testo->toPlainText(), QStringLiteral("Assemblea sociale"));  // nothing typed is lost
+    vlm::disconnect(kDB);
+}
+
+void TstKit::failedSaveKeepsWindowOpen()
+{
+    Answerer a;
+    NewsRecord r(0);
+    r.show();
+    r.Testo->setPlainText(QStringLiteral("Corso BLSD"));
+    r.Data->setText(QStringLiteral("31/02/2026"));  // no date: the save is refused
+    a.answer(QMessageBox::Yes);
+    QTest::keyClick(&r, Qt::Key_Escape);
+    QVERIFY(r.isVisible());
+    QCOMPARE(a.messages().size(), 2);  // the question, then the conversion error
+    QCOMPARE(a.messages().at(1).icon, QMessageBox::Critical);
+    QCOMPARE(TestDb::count(QStringLiteral("Notizie")), qint64(0));
+    QCOMPARE(r.Testo->toPlainText(), QStringLiteral("Corso BLSD"));
+
+    // Corrected, the same question saves it and the window closes.
+    r.Data->setText(QStringLiteral("28/02/2026"));
+    a.answer(QMessageBox::Yes);
+    QTest::keyClick(&r, Qt::Key_Escape);
+    QVERIFY(!r.isVisible());
+    QCOMPARE(TestDb::count(QStringLiteral("Notizie")), qint64(1));
+    QCOMPARE(r.saves, 2);
+    vlm::disconnect(kDB);
+}
+
+void TstKit::gridModelOutlivesItsWindow()
+{
+    // A window destroyed while shown: the dialog hides itself in its own destructor, after
+    // the window's members are gone, and the grid asks its model for rows then.
+    auto *w = new QDialog;
+    auto *grid = new DBGrid(w);
+    auto *model = new GridModel(w);
+    model->table()->addText(QStringLiteral("NOME"), 10);
+    model->setColumns({{QStringLiteral("Nome"), QStringLiteral("NOME"), 100}});
+    grid->setGridModel(model);
+    for (int i = 0; i < 50; ++i) model->table()->set(model->table()->append(), QStringLiteral("NOME"), QString::number(i));
+    model->refresh();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QPointer<GridModel> alive(model);
+    delete w;  // under AddressSanitizer a freed table read here is reported
+    QVERIFY(alive.isNull());
+}
+
+QTEST_MAIN(TstKit)
+#include "tst_kit.moc"
