@@ -2,6 +2,7 @@
 
 #include "platform/Db.h"
 #include "platform/Dialogs.h"
+#include "platform/Form.h"
 #include "platform/Guard.h"
 #include "platform/MaskEdit.h"
 
@@ -16,19 +17,11 @@ TFoLogin::TFoLogin(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Login"));
     setFixedSize(260, 110);
 
-    Label1 = new QLabel(QStringLiteral("Utente "), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(16, 20, 70, 21);
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(96, 18, 145, 24);
-
-    Label2 = new QLabel(QStringLiteral("Password"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(16, 60, 70, 21);
-    MaskEdit1 = new vlm::MaskEdit(this);
-    MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
-    MaskEdit1->setGeometry(96, 58, 145, 24);
+    vlm::Form f(this, 24);
+    Label1 = f.label(QStringLiteral("Utente "), 16, 20, 70, 21);
+    Edit1 = f.edit("Edit1", 96, 18, 145);
+    Label2 = f.label(QStringLiteral("Password"), 16, 60, 70, 21);
+    MaskEdit1 = f.mask("MaskEdit1", QString(), 96, 58, 145);  // no mask: any password
     MaskEdit1->setEchoMode(QLineEdit::Password);
     MaskEdit1->installEventFilter(this);
 

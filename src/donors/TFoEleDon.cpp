@@ -3,6 +3,7 @@
 #include "donors/TFoDonatore.h"
 #include "platform/Convert.h"
 #include "platform/Db.h"
+#include "platform/Form.h"
 #include "platform/Dialogs.h"
 #include "platform/GridTable.h"
 #include "platform/Guard.h"
@@ -80,35 +81,21 @@ TFoEleDon::TFoEleDon(QWidget *parent) : ListWindow(parent)
     Label5->setFont(big);
     Label5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    auto label = [this](const char *name, const QString &text) {
-        auto *l = new QLabel(text, this);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
-    label("Label1", QStringLiteral("Stato"));
-    ComboBox1 = new DropDownBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    // Placed by the resize handler.
+    Form f(this);
+    f.label("Label1", QStringLiteral("Stato"), 0, 0);
+    ComboBox1 = f.dropDown("ComboBox1", 0, 0, 0);
     ComboBox1->setEditText(QStringLiteral("Attivo"));
-    label("Label2", QStringLiteral("Gruppo Sanguigno"));
-    ComboBox2 = new DropDownBox(this);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    label("Label3", QStringLiteral("Nome"));
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    label("Label4", QStringLiteral("Sesso"));
-    ComboBox3 = new QComboBox(this);
-    ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
-    ComboBox3->addItems({QString(), QStringLiteral("M"), QStringLiteral("F")});
-
-    auto button = [this](QPushButton *&b, const char *name, const QString &text) {
-        b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-    };
-    button(Button1, "Button1", QStringLiteral("Nuovo"));
-    button(Button2, "Button2", QStringLiteral("Import Anagrafiche"));
-    button(Button3, "Button3", QStringLiteral("Import Donazioni"));
-    button(Button4, "Button4", QStringLiteral("Stampa"));
+    f.label("Label2", QStringLiteral("Gruppo Sanguigno"), 0, 0);
+    ComboBox2 = f.dropDown("ComboBox2", 0, 0, 0);
+    f.label("Label3", QStringLiteral("Nome"), 0, 0);
+    Edit1 = f.edit("Edit1", 0, 0, 0);
+    f.label("Label4", QStringLiteral("Sesso"), 0, 0);
+    ComboBox3 = f.choice("ComboBox3", 0, 0, 0, {QString(), QStringLiteral("M"), QStringLiteral("F")});
+    Button1 = f.button("Button1", QStringLiteral("Nuovo"), 0, 0, 0);
+    Button2 = f.button("Button2", QStringLiteral("Import Anagrafiche"), 0, 0, 0);
+    Button3 = f.button("Button3", QStringLiteral("Import Donazioni"), 0, 0, 0);
+    Button4 = f.button("Button4", QStringLiteral("Stampa"), 0, 0, 0);
 
     on(ComboBox1, &QComboBox::editTextChanged, this, [this] { CarElenco(); });
     on(ComboBox2, &QComboBox::editTextChanged, this, [this] { CarElenco(); });

@@ -2,6 +2,7 @@
 
 #include "platform/Convert.h"
 #include "platform/Db.h"
+#include "platform/Form.h"
 #include "platform/GridTable.h"
 #include "platform/Guard.h"
 #include "platform/MaskEdit.h"
@@ -24,7 +25,6 @@ TFoRepDon::TFoRepDon(QWidget *parent) : QDialog(parent)
     resize(980, 620);
 
     m_model = new GridModel(this);  // owns the table, outlives the grid
-
     m_table = m_model->table();
     m_table->addDate(QStringLiteral("data"))
         .addText(QStringLiteral("descrizione"), 100)
@@ -49,40 +49,32 @@ TFoRepDon::TFoRepDon(QWidget *parent) : QDialog(parent)
         });
     });
 
-    auto label = [this](const char *name, const QString &text) {
-        auto *l = new QLabel(text, this);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
-    label("Label1", QStringLiteral("Dal"));
-    MaskEdit1 = new MaskEdit(QStringLiteral("!99/99/0000;1;_"), this);
-    MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
-    label("Label2", QStringLiteral("Al"));
-    MaskEdit2 = new MaskEdit(QStringLiteral("!99/99/0000;1;_"), this);
-    MaskEdit2->setObjectName(QStringLiteral("MaskEdit2"));
-    label("Label3", QStringLiteral("Gruppo Sanguigno"));
-    ComboBox1 = new DropDownBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    // Placed by the resize handler.
+    Form f(this);
+    f.label("Label1", QStringLiteral("Dal"), 0, 0);
+    MaskEdit1 = f.date("MaskEdit1", 0, 0);
+    f.label("Label2", QStringLiteral("Al"), 0, 0);
+    MaskEdit2 = f.date("MaskEdit2", 0, 0);
+    f.label("Label3", QStringLiteral("Gruppo Sanguigno"), 0, 0);
+    ComboBox1 = f.dropDown("ComboBox1", 0, 0, 0);
     ComboBox1->setItems({QStringLiteral("A+"), QStringLiteral("A-"), QStringLiteral("B+"), QStringLiteral("B-"),
                          QStringLiteral("0+"), QStringLiteral("0-")});
     ComboBox1->setEditText(QString());
-    label("Label4", QStringLiteral("Sesso"));
-    ComboBox2 = new DropDownBox(this);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    f.label("Label4", QStringLiteral("Sesso"), 0, 0);
+    ComboBox2 = f.dropDown("ComboBox2", 0, 0, 0);
     ComboBox2->setItems({QStringLiteral("M"), QStringLiteral("F")});
     ComboBox2->setEditText(QString());
-    label("Label5", QStringLiteral("Tipo"));
-    ComboBox3 = new DropDownBox(this);
-    ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
+    f.label("Label5", QStringLiteral("Tipo"), 0, 0);
+    ComboBox3 = f.dropDown("ComboBox3", 0, 0, 0);
     ComboBox3->setEditText(QString());
 
-    Label6 = label("Label6", QStringLiteral("Donazioni"));
+    Label6 = f.label("Label6", QStringLiteral("Donazioni"), 0, 0);
     QFont big = Label6->font();
     big.setPointSize(20);
     big.setBold(true);
     Label6->setFont(big);
     Label6->setAlignment(Qt::AlignCenter);
-    Label7 = label("Label7", QStringLiteral("0"));
+    Label7 = f.label("Label7", QStringLiteral("0"), 0, 0);
     Label7->setFont(big);
     Label7->setAlignment(Qt::AlignCenter);
 

@@ -129,6 +129,7 @@ private slots:
     void rowColours();
     void loadAndSaveStoredDonor();
     void newDonorSavedOnceThenUpdated();
+    void escapeLosesNothingTyped();
     void statusOnlyAtDigitNine();
     void duplicateFiscalCode();
     void failedSaveStoresNothing_data();
@@ -329,6 +330,40 @@ void TstDonatori::newDonorSavedOnceThenUpdated()
     QCOMPARE(TestDb::count(QStringLiteral("donatori")), 1);
     QCOMPARE(donor(id, QStringLiteral("Telefono")), QStringLiteral("0577 1234"));
     QVERIFY(!vlm::isConnected(QStringLiteral("DB")));
+}
+
+void TstDonatori::escapeLosesNothingTyped()
+{
+    // Esc on a donor with typed changes asks first: Annulla keeps everything typed, Sì stores
+    // it and closes; an untouched donor closes without a word.
+    Answerer a;
+    const qint64 id = addDonor(QStringLiteral("Rossi Mario"));
+    Record r(id, 9);
+    QVERIFY(QTest::qWaitForWindowExposed(&r.f));
+    r.f.Nome->setFocus();
+    r.f.Nome->end(false);
+    QTest::keyClicks(r.f.Nome, QStringLiteral(" Luigi"));
+    r.f.PageControl1->setCurrentWidget(r.f.TabSheet4);
+    r.f.Memo1->setFocus();
+    QTest::keyClicks(r.f.Memo1, QStringLiteral("chiamare"));
+    a.answer(QMessageBox::Cancel);
+    QTest::keyClick(&r.f, Qt::Key_Escape);
+    QCOMPARE(a.texts(), QStringList{QStringLiteral("Salvare le modifiche?")});
+    QVERIFY(r.f.isVisible());
+    QCOMPARE(r.f.Nome->text(), QStringLiteral("Rossi Mario Luigi"));
+    QCOMPARE(r.f.Memo1->toPlainText(), QStringLiteral("chiamare"));
+    QCOMPARE(donor(id, QStringLiteral("Nome,Note")), QStringLiteral("Rossi Mario|"));
+
+    a.answer(QMessageBox::Yes);
+    QTest::keyClick(&r.f, Qt::Key_Escape);
+    QVERIFY(!r.f.isVisible());
+    QCOMPARE(donor(id, QStringLiteral("Nome,Note")), QStringLiteral("Rossi Mario Luigi|chiamare"));
+
+    a.clear();
+    Record again(id, 9);
+    QTest::keyClick(&again.f, Qt::Key_Escape);
+    QVERIFY(!again.f.isVisible());
+    QVERIFY(a.messages().isEmpty());
 }
 
 void TstDonatori::statusOnlyAtDigitNine()
