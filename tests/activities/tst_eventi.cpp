@@ -553,7 +553,7 @@ void TstEventi::mainWindowEntry()
         f->Tb1NewRecord();
         edit(*f, 0, 0, QStringLiteral("Rossi Mario"));
         f->Button3->click();
-        f->reject();
+        static_cast<QDialog *>(f)->reject();
     });
     main.BtnEventi->click();
     QVERIFY(a.messages().isEmpty());
