@@ -654,7 +654,7 @@ void TstVisite::generateOnStoredVisitAddsSlots()
 
 void TstVisite::closingSavesOnlyTypedChanges()
 {
-    // Only "Genera": closing stores nothing.
+    // Only "Genera": closing asks about the typed boxes and, told not to save, stores nothing.
     {
         TFoAppunta f;
         f.show();
@@ -662,9 +662,10 @@ void TstVisite::closingSavesOnlyTypedChanges()
         setBoxes(f, day(1), QStringLiteral("09:00"), QStringLiteral("09:30"), QStringLiteral("15"));
         svc::button(&f, QStringLiteral("Genera"))->click();
         vlmtest::Answerer a;
+        a.answer(QMessageBox::No);
         f.close();
         QVERIFY(!f.isVisible());
-        QVERIFY(a.messages().isEmpty());
+        QCOMPARE(a.texts(), QStringList{TFoAppunta::saveQuestion()});
         QCOMPARE(TestDb::count(QStringLiteral("Visite")), 0);
         QCOMPARE(TestDb::count(QStringLiteral("Appuntamenti")), 0);
     }
