@@ -669,6 +669,26 @@ void TstVisite::closingSavesOnlyTypedChanges()
         QCOMPARE(TestDb::count(QStringLiteral("Visite")), 0);
         QCOMPARE(TestDb::count(QStringLiteral("Appuntamenti")), 0);
     }
+    // A stored visit whose note was changed asks too; Sì stores it and closes.
+    {
+        const qint64 id = addVisit(QStringLiteral("Dott. Bruni"), 2);
+        TFoAppunta f;
+        f.setVisitId(id);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        vlmtest::Answerer a;
+        f.close();  // nothing typed: no question
+        QVERIFY(!f.isVisible());
+        f.show();
+        f.Memo1->setPlainText(QStringLiteral("digiuno, portare gli esami"));
+        a.answer(QMessageBox::Yes);
+        f.close();
+        QVERIFY(!f.isVisible());
+        QCOMPARE(a.texts(), QStringList{TFoAppunta::saveQuestion()});
+        QCOMPARE(TestDb::scalar(QStringLiteral("select DESCRIZIONE from Visite where ID=%1").arg(id)).toString(),
+                 QStringLiteral("digiuno, portare gli esami"));
+        TestDb::exec(QStringLiteral("delete from Visite"));
+    }
     // A booking still being typed (no Enter yet) is saved by closing.
     const qint64 id = addVisit(QStringLiteral("Dott. Bruni"), 1);
     addSlot(id, QStringLiteral("09:00"));
