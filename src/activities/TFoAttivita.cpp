@@ -20,20 +20,6 @@
 
 using namespace vlm;
 
-namespace {
-
-QStringList descrizioni(const QString &sql)
-{
-    Query q(kDB);
-    q.add(sql);
-    q.open();
-    QStringList out;
-    for (; !q.eof(); q.next()) out << q.str(QStringLiteral("descrizione"));
-    q.close();
-    return out;
-}
-}  // namespace
-
 TFoAttivita::TFoAttivita(qint64 id, QWidget *parent) : RecordWindow(parent), m_id(id)
 {
     m_model = new GridModel(this);  // owns the table, outlives the grid
@@ -115,8 +101,8 @@ void TFoAttivita::FormShow()
         q.close();
     }
 
-    CbAttivita->setItems(descrizioni(QStringLiteral("select descrizione from Elenchi where tipo='C' order by descrizione ")));
-    CbTitolo->setItems(descrizioni(QStringLiteral("select descrizione from Elenchi where tipo='A' order by descrizione ")));
+    CbAttivita->setItems(columnTexts(kDB, QStringLiteral("select descrizione from Elenchi where tipo='C' order by descrizione ")));
+    CbTitolo->setItems(columnTexts(kDB, QStringLiteral("select descrizione from Elenchi where tipo='A' order by descrizione ")));
 
     if (m_id >= 1) CarTabella();
 }

@@ -172,12 +172,8 @@ void TFoEvento::FormShow()
         q.close();
     }
 
-    Query n(kDB);
-    n.add(QStringLiteral("select nome from volontari where stato='Attivo' or stato='Dipendente' or stato='Riserva' order by nome"));
-    n.open();
-    m_nomi.clear();
-    for (; !n.eof(); n.next()) m_nomi.append(n.str(QStringLiteral("nome")));
-    n.close();
+    m_nomi = columnTexts(kDB, QStringLiteral("select nome from volontari where stato='Attivo' or stato='Dipendente' or "
+                                             "stato='Riserva' order by nome"));
 
     if (m_id > 0) CarTabella();
 }

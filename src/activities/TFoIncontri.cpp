@@ -19,17 +19,6 @@ using namespace vlm;
 
 namespace {
 
-QStringList descrizioni(const QString &sql)
-{
-    Query q(kDB);
-    q.add(sql);
-    q.open();
-    QStringList out;
-    for (; !q.eof(); q.next()) out << q.str(QStringLiteral("descrizione"));
-    q.close();
-    return out;
-}
-
 // The code of the list entry with this description (sql: the look-up in one list), empty
 // when none has it.
 QString codice(const QString &sql, const QString &descrizione)
@@ -129,16 +118,12 @@ void TFoIncontri::FormActivate()
         q.close();
     }
 
-    CbTipo->setItems(descrizioni(QStringLiteral("select descrizione from Elenchi where tipo='I' order by descrizione ")));
-    CbTitolo->setItems(descrizioni(QStringLiteral("select descrizione from Elenchi where tipo='A' order by descrizione ")));
+    CbTipo->setItems(columnTexts(kDB, QStringLiteral("select descrizione from Elenchi where tipo='I' order by descrizione ")));
+    CbTitolo->setItems(columnTexts(kDB, QStringLiteral("select descrizione from Elenchi where tipo='A' order by descrizione ")));
 
-    m_nomi.clear();
-    Query n(kDB);
-    n.add(QStringLiteral("select nome from volontari where stato='Attivo' or Stato='Dipendente' or stato='Riserva' order by nome"));
-    n.open();
-    for (; !n.eof(); n.next()) m_nomi << n.str(QStringLiteral("nome"));
-    n.close();
-    m_risultati = descrizioni(QStringLiteral("select descrizione from Elenchi where tipo='R' order by descrizione "));
+    m_nomi = columnTexts(kDB, QStringLiteral("select nome from volontari where stato='Attivo' or Stato='Dipendente' or "
+                                             "stato='Riserva' order by nome"));
+    m_risultati = columnTexts(kDB, QStringLiteral("select descrizione from Elenchi where tipo='R' order by descrizione "));
 
     CarTabella();
 }
