@@ -4,6 +4,7 @@
 #include "platform/Convert.h"
 #include "platform/Db.h"
 #include "platform/Dialogs.h"
+#include "platform/Form.h"
 #include "platform/GridTable.h"
 #include "platform/Guard.h"
 #include "platform/MaskEdit.h"
@@ -19,21 +20,7 @@
 
 using namespace vlm;
 
-namespace {
-
-QStringList descrizioni(const QString &sql)
-{
-    Query q(kDB);
-    q.add(sql);
-    q.open();
-    QStringList out;
-    for (; !q.eof(); q.next()) out << q.str(QStringLiteral("descrizione"));
-    q.close();
-    return out;
-}
-}  // namespace
-
-TFoAttivita::TFoAttivita(qint64 id, QWidget *parent) : ModuleWindow(parent), m_id(id)
+TFoAttivita::TFoAttivita(qint64 id, QWidget *parent) : RecordWindow(parent), m_id(id)
 {
     m_model = new GridModel(this);  // owns the table, outlives the grid
     m_table = m_model->table();
@@ -46,47 +33,23 @@ TFoAttivita::TFoAttivita(qint64 id, QWidget *parent) : ModuleWindow(parent), m_i
         .addText(QStringLiteral("DESCRIZIONE"), 50)
         .addDate(QStringLiteral("DATA"));
 
-    auto label = [this](QLabel *&l, const char *name, const QString &text, int x, int y, int w) {
-        l = new QLabel(text, this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setGeometry(x, y, w, 24);
-    };
-    auto combo = [this](DropDownBox *&c, const char *name, int x, int y, int w) {
-        c = new DropDownBox(this);
-        c->setObjectName(QString::fromLatin1(name));
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        c->completer()->setCaseSensitivity(Qt::CaseInsensitive);
-        c->setGeometry(x, y, w, 26);
-    };
-    auto mask = [this](MaskEdit *&m, const char *name, int x, int y) {
-        m = new MaskEdit(QStringLiteral("!99/99/0000;1;_"), this);
-        m->setObjectName(QString::fromLatin1(name));
-        m->setGeometry(x, y, 100, 26);
-    };
-    auto edit = [this](QLineEdit *&e, const char *name, int x, int y, int w) {
-        e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setGeometry(x, y, w, 26);
-    };
+    Form f(this);
+    Label1 = f.label(QStringLiteral("Attività"), 16, 14, 70, 24);
+    CbAttivita = f.dropDown("CbAttivita", 96, 13, 508);
+    Label2 = f.label(QStringLiteral("Titolo"), 16, 50, 70, 24);
+    CbTitolo = f.dropDown("CbTitolo", 96, 49, 508);
+    for (DropDownBox *c : {CbAttivita, CbTitolo}) c->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    Label3 = f.label(QStringLiteral("Dal "), 16, 86, 70, 24);
+    MaskEdit1 = f.date("MaskEdit1", 96, 85);
+    Label4 = f.label(QStringLiteral("Al"), 226, 86, 30, 24);
+    MaskEdit2 = f.date("MaskEdit2", 256, 85);
+    CheckBox1 = f.check("CheckBox1", QStringLiteral("Corso Chiuso"), 400, 86, 204);
+    Label5 = f.label(QStringLiteral("Luogo"), 16, 122, 70, 24);
+    Edit1 = f.edit("Edit1", 96, 121, 508);
+    Label6 = f.label(QStringLiteral("Descriz."), 16, 158, 70, 24);
+    Edit2 = f.edit("Edit2", 96, 157, 508);
 
-    label(Label1, "Label1", QStringLiteral("Attività"), 16, 14, 70);
-    combo(CbAttivita, "CbAttivita", 96, 13, 508);
-    label(Label2, "Label2", QStringLiteral("Titolo"), 16, 50, 70);
-    combo(CbTitolo, "CbTitolo", 96, 49, 508);
-    label(Label3, "Label3", QStringLiteral("Dal "), 16, 86, 70);
-    mask(MaskEdit1, "MaskEdit1", 96, 85);
-    label(Label4, "Label4", QStringLiteral("Al"), 226, 86, 30);
-    mask(MaskEdit2, "MaskEdit2", 256, 85);
-    CheckBox1 = new QCheckBox(QStringLiteral("Corso Chiuso"), this);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setGeometry(400, 86, 204, 24);
-    label(Label5, "Label5", QStringLiteral("Luogo"), 16, 122, 70);
-    edit(Edit1, "Edit1", 96, 121, 508);
-    label(Label6, "Label6", QStringLiteral("Descriz."), 16, 158, 70);
-    edit(Edit2, "Edit2", 96, 157, 508);
-
-    label(Label7, "Label7", QStringLiteral("Incontri"), 16, 196, 100);
+    Label7 = f.label(QStringLiteral("Incontri"), 16, 196, 100, 24);
     DBGrid1 = new DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setGeometry(16, 222, 588, 222);
@@ -96,14 +59,18 @@ TFoAttivita::TFoAttivita(qint64 id, QWidget *parent) : ModuleWindow(parent), m_i
     DBGrid1->setGridModel(m_model);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
 
-    Button1 = new QPushButton(QStringLiteral(" + "), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setAutoDefault(false);
-    Button1->setGeometry(16, 456, 60, 32);
-    Button3 = new QPushButton(QStringLiteral("Salva"), this);
-    Button3->setObjectName(QStringLiteral("Button3"));
-    Button3->setAutoDefault(false);
-    Button3->setGeometry(494, 456, 110, 32);
+    Button1 = f.button("Button1", QStringLiteral(" + "), 16, 456, 60);
+    Button3 = f.button("Button3", QStringLiteral("Salva"), 494, 456, 110);
+
+    // The activity's columns, the parameters of its save and the boxes that show them; the
+    // kind shows its description and is stored as its code (Button3Click).
+    m_fields.text(QStringLiteral("ATTIVITA"), QString(), CbAttivita)
+        .text(QStringLiteral("TITOLO"), QStringLiteral("TIT"), CbTitolo)
+        .day(QStringLiteral("DATAI"), QStringLiteral("DTI"), MaskEdit1)
+        .day(QStringLiteral("DATAF"), QStringLiteral("DTF"), MaskEdit2)
+        .text(QStringLiteral("LUOGO"), QStringLiteral("LUO"), Edit1)
+        .text(QStringLiteral("DESCRIZIONE"), QStringLiteral("DES"), Edit2)
+        .flag(QStringLiteral("CHIUSO"), QStringLiteral("CHI"), CheckBox1, QStringLiteral("X"), QStringLiteral(" "));
 
     on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     on(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
@@ -130,20 +97,12 @@ void TFoAttivita::FormShow()
                              "Elenchi.CODICE=Attivita.CODICE and Elenchi.TIPO='C' where Attivita.ID=:IDA"));
         q.bindInt(QStringLiteral("IDA"), m_id);
         q.open();
-        if (!q.isEmpty()) {
-            CbAttivita->setEditText(q.str(QStringLiteral("ATTIVITA")));
-            CbTitolo->setEditText(q.str(QStringLiteral("TITOLO")));
-            MaskEdit1->setText(dateToStr(q.date(QStringLiteral("DATAI"))));
-            MaskEdit2->setText(dateToStr(q.date(QStringLiteral("DATAF"))));
-            Edit1->setText(q.str(QStringLiteral("LUOGO")));
-            Edit2->setText(q.str(QStringLiteral("DESCRIZIONE")));
-            CheckBox1->setChecked(q.str(QStringLiteral("CHIUSO")) == QLatin1String("X"));
-        }
+        if (!q.isEmpty()) m_fields.load(q);
         q.close();
     }
 
-    CbAttivita->setItems(descrizioni(QStringLiteral("select descrizione from Elenchi where tipo='C' order by descrizione ")));
-    CbTitolo->setItems(descrizioni(QStringLiteral("select descrizione from Elenchi where tipo='A' order by descrizione ")));
+    CbAttivita->setItems(columnTexts(kDB, QStringLiteral("select descrizione from Elenchi where tipo='C' order by descrizione ")));
+    CbTitolo->setItems(columnTexts(kDB, QStringLiteral("select descrizione from Elenchi where tipo='A' order by descrizione ")));
 
     if (m_id >= 1) CarTabella();
 }
@@ -168,17 +127,6 @@ void TFoAttivita::CarTabella()
 
 void TFoAttivita::Button3Click()
 {
-    // Both dates are read before anything is sent: a box without a valid date stores nothing.
-    const QDate dal = strToDate(MaskEdit1->text());
-    const QDate al = strToDate(MaskEdit2->text());
-
-    Query c(kDB);
-    c.add(QStringLiteral("select codice from Elenchi where descrizione=:DES and tipo='C'"));
-    c.bindText(QStringLiteral("DES"), CbAttivita->currentText().trimmed());
-    c.open();
-    const QString codice = c.isEmpty() ? QString() : c.str(QStringLiteral("codice"));
-    c.close();
-
     Query q(kDB);
     if (m_id < 1) {
         q.add(QStringLiteral("insert into Attivita(codice,DATAI,DATAF,LUOGO,DESCRIZIONE,TITOLO,CHIUSO) "
@@ -188,19 +136,23 @@ void TFoAttivita::Button3Click()
                              "TITOLO=:TIT,CHIUSO=:CHI where ID=:IDA"));
         q.bindInt(QStringLiteral("IDA"), m_id);
     }
+    // Both dates are read before anything is sent: a box without a valid date stores nothing.
+    m_fields.bind(q);
+
+    Query c(kDB);
+    c.add(QStringLiteral("select codice from Elenchi where descrizione=:DES and tipo='C'"));
+    c.bindText(QStringLiteral("DES"), CbAttivita->currentText().trimmed());
+    c.open();
+    const QString codice = c.isEmpty() ? QString() : c.str(QStringLiteral("codice"));
+    c.close();
     q.bindText(QStringLiteral("COD"), codice);
-    q.bindDate(QStringLiteral("DTI"), dal);
-    q.bindDate(QStringLiteral("DTF"), al);
-    q.bindText(QStringLiteral("LUO"), Edit1->text());
-    q.bindText(QStringLiteral("DES"), Edit2->text());
-    q.bindText(QStringLiteral("TIT"), CbTitolo->currentText());
-    q.bindText(QStringLiteral("CHI"), CheckBox1->isChecked() ? QStringLiteral("X") : QStringLiteral(" "));
     q.exec();
     if (m_id < 1) {
         // The key of this insert, read on the same connection.
         m_id = lastInsertId(kDB);
     }
     CarTabella();
+    markSaved();
 }
 
 void TFoAttivita::openSession(qint64 idIncontro, bool conTitolo)

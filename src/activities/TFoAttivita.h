@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Binding.h"
 #include "platform/Windows.h"
 
 class QCheckBox;
@@ -15,7 +16,7 @@ class MaskEdit;
 
 // One activity or course: kind, title, dates, place, description, closed state, and its
 // sessions, each opened in the session window.
-class TFoAttivita : public vlm::ModuleWindow {
+class TFoAttivita : public vlm::RecordWindow {
     Q_OBJECT
 public:
     // id: the activity edited, 0 for a new one.
@@ -53,10 +54,13 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    void saveRecord() override { Button3Click(); }
 
 private:
     // conTitolo: the session window takes the activity's kind as its caption.
     void openSession(qint64 idIncontro, bool conTitolo);
+
+    vlm::Binding m_fields;
 
     qint64 m_id;
     vlm::GridTable *m_table;

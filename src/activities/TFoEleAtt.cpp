@@ -3,6 +3,7 @@
 #include "activities/TFoAttivita.h"
 #include "platform/Db.h"
 #include "platform/Dialogs.h"
+#include "platform/Form.h"
 #include "platform/GridTable.h"
 #include "platform/Guard.h"
 
@@ -40,9 +41,7 @@ TFoEleAtt::TFoEleAtt(int livello, QWidget *parent)
     DBGrid1->setGridModel(m_model);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
 
-    Button1 = new QPushButton(QStringLiteral("Nuova"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setAutoDefault(false);
+    Button1 = Form(this).button("Button1", QStringLiteral("Nuova"), 0, 0, 110, 30);  // placed by resizeEvent
 
     on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     on(DBGrid1, &DBGrid::rowDoubleClicked, this, [this] { DBGrid1DblClick(); });

@@ -3,6 +3,7 @@
 #include "activities/TFoEvento.h"
 #include "platform/Db.h"
 #include "platform/Dialogs.h"
+#include "platform/Form.h"
 #include "platform/GridTable.h"
 #include "platform/Guard.h"
 
@@ -44,14 +45,11 @@ TFoEleEve::TFoEleEve(QWidget *parent) : ListWindow(parent), m_model(nullptr)
     DBGrid1->setGridModel(m_model);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
 
-    CheckBox1 = new QCheckBox(QStringLiteral("Passati"), this);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    Button1 = new QPushButton(QStringLiteral("Nuova"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setAutoDefault(false);
-    Button2 = new QPushButton(QStringLiteral("Cancella "), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setAutoDefault(false);
+    // Placed by resizeEvent.
+    Form f(this);
+    CheckBox1 = f.check("CheckBox1", QStringLiteral("Passati"), 12, 12, 100);
+    Button1 = f.button("Button1", QStringLiteral("Nuova"), 0, 8, 110, 30);
+    Button2 = f.button("Button2", QStringLiteral("Cancella "), 0, 8, 110, 30);
 
     on(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
     on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });

@@ -4,31 +4,23 @@
 #include "core/Services.h"
 #include "platform/Convert.h"
 #include "platform/Db.h"
+#include "platform/EditGrid.h"
+#include "platform/Form.h"
 #include "platform/GridTable.h"
 #include "platform/Guard.h"
 #include "platform/MaskEdit.h"
 
-#include <QAbstractTableModel>
-#include <QComboBox>
-#include <QCompleter>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyledItemDelegate>
-#include <QTableView>
+#include <QShowEvent>
 #include <QTime>
 
 using namespace vlm;
 
 namespace {
-
-// The columns of the participants' grid: title and field.
-const QStringList kCampi = {QStringLiteral("VOLONTARIO"), QStringLiteral("DATA"), QStringLiteral("ORAI"),
-                            QStringLiteral("ORAF")};
 
 // The text of a time box, empty when nothing was typed into it.
 QString testoOra(const MaskEdit *box) { return box->isMaskEmpty() ? QString() : box->text().trimmed(); }
@@ -55,173 +47,75 @@ QString dateCalendario(const QDate &giorno, const QString &inizio, const QString
     return istanteCalendario(giorno, ti) + QStringLiteral("%2F") + istanteCalendario(giornoFine, tf);
 }
 
-// The pick list of the VOLONTARIO column: an editable drop-down of the names.
-class NomiDelegate : public QStyledItemDelegate {
-public:
-    NomiDelegate(const QStringList *nomi, QObject *parent) : QStyledItemDelegate(parent), m_nomi(nomi) {}
-
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        if (index.column() != 0) return QStyledItemDelegate::createEditor(parent, option, index);
-        auto *c = new QComboBox(parent);
-        c->setObjectName(QStringLiteral("PickList"));
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        c->addItems(*m_nomi);
-        c->completer()->setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override
-    {
-        if (auto *c = qobject_cast<QComboBox *>(editor)) c->setEditText(index.data(Qt::EditRole).toString());
-        else QStyledItemDelegate::setEditorData(editor, index);
-    }
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
-    {
-        if (auto *c = qobject_cast<QComboBox *>(editor)) model->setData(index, c->currentText(), Qt::EditRole);
-        else QStyledItemDelegate::setModelData(editor, model, index);
-    }
-
-private:
-    const QStringList *m_nomi;
-};
-
 }  // namespace
 
-// The participants' grid table shown and edited in the grid: name, day and times.
-class PartecipantiModel : public QAbstractTableModel {
-public:
-    PartecipantiModel(GridTable *t, QObject *parent) : QAbstractTableModel(parent), m_t(t) {}
-
-    int rowCount(const QModelIndex &p = QModelIndex()) const override { return p.isValid() ? 0 : m_t->rowCount(); }
-    int columnCount(const QModelIndex &p = QModelIndex()) const override { return p.isValid() ? 0 : kCampi.size(); }
-
-    QVariant data(const QModelIndex &i, int role) const override
-    {
-        if (!i.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return QVariant();
-        return m_t->text(i.row(), kCampi[i.column()]);
-    }
-    QVariant headerData(int s, Qt::Orientation o, int role) const override
-    {
-        if (role != Qt::DisplayRole) return QVariant();
-        if (o == Qt::Horizontal) return kCampi.value(s);
-        return QVariant();
-    }
-    Qt::ItemFlags flags(const QModelIndex &i) const override
-    {
-        return QAbstractTableModel::flags(i) | Qt::ItemIsEditable;
-    }
-    bool setData(const QModelIndex &i, const QVariant &v, int role) override
-    {
-        if (!i.isValid() || role != Qt::EditRole) return false;
-        const QString campo = kCampi[i.column()];
-        bool ok = true;
-        if (campo == QLatin1String("DATA")) {
-            // A day typed into the grid; a text that is not a date is refused with the error box.
-            const QString t = v.toString().trimmed();
-            ok = guard([&] { m_t->set(i.row(), campo, t.isEmpty() ? QVariant(QDate()) : QVariant(strToDate(t))); });
-        } else {
-            m_t->set(i.row(), campo, v.toString());
-        }
-        if (ok) Q_EMIT dataChanged(i, i);
-        return ok;
-    }
-    void refresh()
-    {
-        beginResetModel();
-        endResetModel();
-    }
-
-private:
-    GridTable *m_t;
-};
-
-TFoEvento::TFoEvento(qint64 id, QWidget *parent) : QDialog(parent), m_id(id), m_table(new GridTable)
+TFoEvento::TFoEvento(qint64 id, QWidget *parent) : RecordWindow(parent), m_id(id)
 {
     setObjectName(QStringLiteral("TFoEvento"));
     setWindowTitle(QStringLiteral("Evento"));
     setFixedSize(640, 590);
 
-    m_table->addText(QStringLiteral("VOLONTARIO"), 30)
+    Form f(this);
+    Evento = f.radio("Evento", QStringLiteral("Evento"), 16, 12, 90);
+    Evento->setChecked(true);
+    Missione = f.radio("Missione", QStringLiteral("Missione"), 116, 12, 100);
+
+    Label1 = f.label(QStringLiteral("Dal"), 16, 48, 40, 24);
+    MaskEdit2 = f.date("MaskEdit2", 56, 47);
+    Label2 = f.label(QStringLiteral("Al"), 176, 48, 30, 24);
+    MaskEdit5 = f.date("MaskEdit5", 206, 47);
+    Label3 = f.label(QStringLiteral("Dalle ore "), 336, 48, 70, 24);
+    MaskEdit1 = f.time("MaskEdit1", 408, 47);
+    Label4 = f.label(QStringLiteral("Alle ore "), 488, 48, 70, 24);
+    MaskEdit3 = f.time("MaskEdit3", 560, 47);
+
+    Label5 = f.label(QStringLiteral("Luogo"), 16, 86, 70, 24);
+    Edit1 = f.edit("Edit1", 96, 85, 524);
+    Label6 = f.label(QStringLiteral("Descriz."), 16, 122, 70, 24);
+    Edit2 = f.edit("Edit2", 96, 121, 524);
+    Label7 = f.label(QStringLiteral("Numero di Volontari necessari "), 16, 158, 220, 24);
+    MaskEdit4 = f.mask("MaskEdit4", QStringLiteral("!999;1;_"), 236, 157, 50);
+
+    Label8 = f.label(QStringLiteral("Note"), 16, 194, 70, 24);
+    Memo1 = f.memo("Memo1", 96, 193, 524, 80);
+
+    Label9 = f.label(QStringLiteral("Partecipanti"), 16, 282, 120, 24);
+    DBGrid1 = new EditGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setGeometry(16, 308, 604, 220);
+    DBGrid1->table()
+        ->addText(QStringLiteral("VOLONTARIO"), 30)
         .addInt(QStringLiteral("ID"))
         .addText(QStringLiteral("ORAI"), 5)
         .addText(QStringLiteral("ORAF"), 5)
         .addInt(QStringLiteral("IDOP"))
         .addDate(QStringLiteral("DATA"));
-
-    Evento = new QRadioButton(QStringLiteral("Evento"), this);
-    Evento->setObjectName(QStringLiteral("Evento"));
-    Evento->setGeometry(16, 12, 90, 24);
-    Evento->setChecked(true);
-    Missione = new QRadioButton(QStringLiteral("Missione"), this);
-    Missione->setObjectName(QStringLiteral("Missione"));
-    Missione->setGeometry(116, 12, 100, 24);
-
-    auto label = [this](QLabel *&l, const char *name, const QString &text, int x, int y, int w) {
-        l = new QLabel(text, this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setGeometry(x, y, w, 24);
-    };
-    auto mask = [this](MaskEdit *&m, const char *name, const QString &editMask, int x, int y, int w) {
-        m = new MaskEdit(editMask, this);
-        m->setObjectName(QString::fromLatin1(name));
-        m->setGeometry(x, y, w, 26);
-    };
-    const QString data = QStringLiteral("!99/99/0000;1;_"), orario = QStringLiteral("!90:00;1;_");
-    label(Label1, "Label1", QStringLiteral("Dal"), 16, 48, 40);
-    mask(MaskEdit2, "MaskEdit2", data, 56, 47, 100);
-    label(Label2, "Label2", QStringLiteral("Al"), 176, 48, 30);
-    mask(MaskEdit5, "MaskEdit5", data, 206, 47, 100);
-    label(Label3, "Label3", QStringLiteral("Dalle ore "), 336, 48, 70);
-    mask(MaskEdit1, "MaskEdit1", orario, 408, 47, 60);
-    label(Label4, "Label4", QStringLiteral("Alle ore "), 488, 48, 70);
-    mask(MaskEdit3, "MaskEdit3", orario, 560, 47, 60);
-
-    label(Label5, "Label5", QStringLiteral("Luogo"), 16, 86, 70);
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(96, 85, 524, 26);
-    label(Label6, "Label6", QStringLiteral("Descriz."), 16, 122, 70);
-    Edit2 = new QLineEdit(this);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setGeometry(96, 121, 524, 26);
-    label(Label7, "Label7", QStringLiteral("Numero di Volontari necessari "), 16, 158, 220);
-    mask(MaskEdit4, "MaskEdit4", QStringLiteral("!999;1;_"), 236, 157, 50);
-
-    label(Label8, "Label8", QStringLiteral("Note"), 16, 194, 70);
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(96, 193, 524, 80);
-
-    label(Label9, "Label9", QStringLiteral("Partecipanti"), 16, 282, 120);
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setGeometry(16, 308, 604, 220);
-    m_model = new PartecipantiModel(m_table, DBGrid1);
-    DBGrid1->setModel(m_model);
-    DBGrid1->setItemDelegate(new NomiDelegate(&m_nomi, DBGrid1));
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                             QAbstractItemView::AnyKeyPressed);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(24);
-    DBGrid1->setColumnWidth(0, 250);
-    DBGrid1->setColumnWidth(1, 110);
-    DBGrid1->setColumnWidth(2, 90);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    EditColumn volontario{QStringLiteral("VOLONTARIO"), QStringLiteral("VOLONTARIO"), 250};
+    volontario.pickList = [this] { return m_nomi; };
+    EditColumn giorno{QStringLiteral("DATA"), QStringLiteral("DATA"), 110};
+    giorno.date = true;
+    DBGrid1->setColumns({volontario, giorno, {QStringLiteral("ORAI"), QStringLiteral("ORAI"), 90},
+                         {QStringLiteral("ORAF"), QStringLiteral("ORAF")}});
     DBGrid1->setToolTip(QStringLiteral("Ins o freccia giù sull'ultima riga: nuovo partecipante"));
-    DBGrid1->installEventFilter(this);
 
-    auto button = [this](QPushButton *&b, const char *name, const QString &text, int x, int w) {
-        b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        b->setGeometry(x, 544, w, 32);
-    };
-    button(Button3, "Button3", QStringLiteral("Salva"), 16, 110);
-    button(Button2, "Button2", QStringLiteral("Copia "), 136, 110);
-    button(Button4, "Button4", QStringLiteral("Invia Mail"), 256, 110);
-    button(Button1, "Button1", QStringLiteral("Cancella partecipante"), 440, 180);
+    Button3 = f.button("Button3", QStringLiteral("Salva"), 16, 544, 110);
+    Button2 = f.button("Button2", QStringLiteral("Copia "), 136, 544, 110);
+    Button4 = f.button("Button4", QStringLiteral("Invia Mail"), 256, 544, 110);
+    Button1 = f.button("Button1", QStringLiteral("Cancella partecipante"), 440, 544, 180);
+
+    // The event's columns, the parameters of its save and the boxes that show them. The
+    // times are stored as typed (trimmed, empty when nothing was typed) and the two kinds
+    // are loaded by hand: see FormShow and Button3Click.
+    m_fields.day(QStringLiteral("DATA"), QStringLiteral("DTA"), MaskEdit2)
+        .day(QStringLiteral("DATAF"), QStringLiteral("DTF"), MaskEdit5)
+        .masked(QStringLiteral("ORAI"), QString(), MaskEdit1)
+        .masked(QStringLiteral("ORAF"), QString(), MaskEdit3)
+        .integer(QStringLiteral("MINIMO"), QStringLiteral("MIN"), MaskEdit4)
+        .text(QStringLiteral("LUOGO"), QStringLiteral("LUO"), Edit1)
+        .text(QStringLiteral("DESCRIZIONE"), QStringLiteral("DES"), Edit2)
+        .text(QStringLiteral("NOTE"), QStringLiteral("NOT"), Memo1)
+        .flag(QString(), QStringLiteral("EVE"), Evento)
+        .flag(QString(), QStringLiteral("MIS"), Missione);
 
     on(Evento, &QRadioButton::clicked, this, [this] { EventoClick(); });
     on(Missione, &QRadioButton::clicked, this, [this] { MissioneClick(); });
@@ -229,32 +123,18 @@ TFoEvento::TFoEvento(qint64 id, QWidget *parent) : QDialog(parent), m_id(id), m_
     on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     on(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
     on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    // Insert, or Down on the last row, starts a new participant row, as in any data grid.
+    on(DBGrid1, &EditGrid::newRowWanted, this, [this] { Tb1NewRecord(); });
 }
 
-TFoEvento::~TFoEvento()
-{
-    DBGrid1->setModel(nullptr);
-    delete m_table;
-}
+TFoEvento::~TFoEvento() = default;
+
+GridTable *TFoEvento::table() const { return DBGrid1->table(); }
 
 void TFoEvento::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
     if (!e->spontaneous()) guard([this] { FormShow(); });
-}
-
-bool TFoEvento::eventFilter(QObject *o, QEvent *e)
-{
-    // Insert, or Down on the last row, starts a new participant row, as in any data grid.
-    if (o == DBGrid1 && e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(e)->key();
-        const int cur = DBGrid1->currentIndex().isValid() ? DBGrid1->currentIndex().row() : -1;
-        if (key == Qt::Key_Insert || (key == Qt::Key_Down && cur == m_table->rowCount() - 1)) {
-            guard([this] { Tb1NewRecord(); });
-            return true;
-        }
-    }
-    return QDialog::eventFilter(o, e);
 }
 
 void TFoEvento::mostraOrari(bool visibili)
@@ -264,7 +144,9 @@ void TFoEvento::mostraOrari(bool visibili)
         w->setVisible(visibili);
 }
 
-void TFoEvento::refreshGrid() { m_model->refresh(); }
+void TFoEvento::refreshGrid() { DBGrid1->editModel()->refresh(); }
+
+void TFoEvento::selectRow(int row) { DBGrid1->setCurrentIndex(DBGrid1->model()->index(row, 0)); }
 
 void TFoEvento::FormShow()
 {
@@ -274,15 +156,7 @@ void TFoEvento::FormShow()
         q.bindInt(QStringLiteral("IDI"), m_id);
         q.open();
         if (!q.isEmpty()) {
-            MaskEdit2->setText(dateToStr(q.date(QStringLiteral("DATA"))));
-            MaskEdit5->setText(dateToStr(q.date(QStringLiteral("DATAF"))));
-            MaskEdit1->setText(q.str(QStringLiteral("ORAI")));
-            MaskEdit3->setText(q.str(QStringLiteral("ORAF")));
-            MaskEdit4->setText(q.value(QStringLiteral("MINIMO")).isNull() ? QString()
-                                                                           : QString::number(q.integer(QStringLiteral("MINIMO"))));
-            Edit1->setText(q.str(QStringLiteral("LUOGO")));
-            Edit2->setText(q.str(QStringLiteral("DESCRIZIONE")));
-            Memo1->setPlainText(q.str(QStringLiteral("NOTE")));
+            m_fields.load(q);
             // Either kind may be unset on a stored row: neither button is chosen then.
             Evento->setAutoExclusive(false);
             Missione->setAutoExclusive(false);
@@ -298,48 +172,46 @@ void TFoEvento::FormShow()
         q.close();
     }
 
-    Query n(kDB);
-    n.add(QStringLiteral("select nome from volontari where stato='Attivo' or stato='Dipendente' or stato='Riserva' order by nome"));
-    n.open();
-    m_nomi.clear();
-    for (; !n.eof(); n.next()) m_nomi.append(n.str(QStringLiteral("nome")));
-    n.close();
+    m_nomi = columnTexts(kDB, QStringLiteral("select nome from volontari where stato='Attivo' or stato='Dipendente' or "
+                                             "stato='Riserva' order by nome"));
 
     if (m_id > 0) CarTabella();
 }
 
 void TFoEvento::CarTabella()
 {
-    m_table->empty();
+    GridTable *t = table();
+    t->empty();
     refreshGrid();
     Query q(kDB);
     q.add(QStringLiteral("select volontari.ID IDOP,volontari.nome,ORAI,ORAF,DATA_SER,Eve_Vol.ID from Eve_Vol left join "
                          "volontari on volontari.ID=Eve_Vol.ID_VOL where Eve_Vol.ID_EV=:IDI ORDER BY ORAI"));
     q.bindInt(QStringLiteral("IDI"), m_id);
     q.open();
-    m_table->fillFrom(q, {{QStringLiteral("nome"), QStringLiteral("VOLONTARIO")},
-                          {QStringLiteral("ORAI"), QStringLiteral("ORAI")},
-                          {QStringLiteral("ORAF"), QStringLiteral("ORAF")},
-                          {QStringLiteral("ID"), QStringLiteral("ID")},
-                          {QStringLiteral("IDOP"), QStringLiteral("IDOP")},
-                          {QStringLiteral("DATA_SER"), QStringLiteral("DATA")}});
+    t->fillFrom(q, {{QStringLiteral("nome"), QStringLiteral("VOLONTARIO")},
+                    {QStringLiteral("ORAI"), QStringLiteral("ORAI")},
+                    {QStringLiteral("ORAF"), QStringLiteral("ORAF")},
+                    {QStringLiteral("ID"), QStringLiteral("ID")},
+                    {QStringLiteral("IDOP"), QStringLiteral("IDOP")},
+                    {QStringLiteral("DATA_SER"), QStringLiteral("DATA")}});
     q.close();
     refreshGrid();
-    if (m_table->rowCount() > 0) DBGrid1->setCurrentIndex(m_model->index(0, 0));
+    if (t->rowCount() > 0) selectRow(0);
 }
 
 int TFoEvento::Tb1NewRecord()
 {
-    const int r = m_table->append();
-    m_table->set(r, QStringLiteral("ID"), 0);
-    m_table->set(r, QStringLiteral("ORAI"), testoOra(MaskEdit1));
-    m_table->set(r, QStringLiteral("ORAF"), testoOra(MaskEdit3));
+    GridTable *t = table();
+    const int r = DBGrid1->editModel()->appendRow();
+    t->set(r, QStringLiteral("ID"), 0);
+    t->set(r, QStringLiteral("ORAI"), testoOra(MaskEdit1));
+    t->set(r, QStringLiteral("ORAF"), testoOra(MaskEdit3));
     refreshGrid();
-    DBGrid1->setCurrentIndex(m_model->index(r, 0));
+    selectRow(r);
     // The day comes last: when "Dal" holds no date the row stays, with its times and no day.
-    m_table->set(r, QStringLiteral("DATA"), strToDate(MaskEdit2->text()));
+    t->set(r, QStringLiteral("DATA"), strToDate(MaskEdit2->text()));
     refreshGrid();
-    DBGrid1->setCurrentIndex(m_model->index(r, 0));
+    selectRow(r);
     return r;
 }
 
@@ -349,13 +221,6 @@ void TFoEvento::MissioneClick() { mostraOrari(false); }
 
 void TFoEvento::Button3Click()
 {
-    // Every value is converted before anything is sent: a box that does not hold a date or
-    // a number stores nothing.
-    const QDate dal = strToDate(MaskEdit2->text());
-    const QDate al = strToDate(MaskEdit5->text());
-    const QString minimo = MaskEdit4->text().trimmed();
-    const qint64 min = minimo.isEmpty() ? 0 : strToInt(minimo);
-
     Query q(kDB);
     if (m_id < 1) {
         q.add(QStringLiteral("insert into Eventi(EVENTO,MISSIONE,DATA,DATAF,LUOGO,DESCRIZIONE,ORAI,ORAF,MINIMO,NOTE) "
@@ -365,16 +230,11 @@ void TFoEvento::Button3Click()
                              "ORAI=:ORI,ORAF=:ORF,MINIMO=:MIN,NOTE=:NOT where ID=:IDI"));
         q.bindInt(QStringLiteral("IDI"), m_id);
     }
-    q.bindText(QStringLiteral("EVE"), Evento->isChecked() ? QStringLiteral("SI") : QString());
-    q.bindText(QStringLiteral("MIS"), Missione->isChecked() ? QStringLiteral("SI") : QString());
-    q.bindDate(QStringLiteral("DTA"), dal);
-    q.bindDate(QStringLiteral("DTF"), al);
-    q.bindText(QStringLiteral("LUO"), Edit1->text());
-    q.bindText(QStringLiteral("DES"), Edit2->text());
+    // Every value is converted before anything is sent: a box that does not hold a date or
+    // a number stores nothing.
+    m_fields.bind(q);
     q.bindText(QStringLiteral("ORI"), testoOra(MaskEdit1));
     q.bindText(QStringLiteral("ORF"), testoOra(MaskEdit3));
-    q.bindInt(QStringLiteral("MIN"), min);
-    q.bindText(QStringLiteral("NOT"), Memo1->toPlainText());
     q.exec();
     if (m_id < 1) {
         // The key of this insert, read on the same connection: another workstation's insert
@@ -382,16 +242,16 @@ void TFoEvento::Button3Click()
         m_id = lastInsertId(kDB);
     }
 
-    for (int r = 0; r < m_table->rowCount(); ++r) {
+    for (int r = 0; r < table()->rowCount(); ++r) {
         Query v(kDB);
         v.add(QStringLiteral("select ID from volontari where nome=:NOM"));
-        v.bindText(QStringLiteral("NOM"), m_table->text(r, QStringLiteral("VOLONTARIO")).trimmed());
+        v.bindText(QStringLiteral("NOM"), table()->text(r, QStringLiteral("VOLONTARIO")).trimmed());
         v.open();
         const qint64 idv = v.isEmpty() ? 0 : v.integer(QStringLiteral("ID"));
         v.close();
 
         Query w(kDB);
-        const qint64 idp = m_table->integer(r, QStringLiteral("ID"));
+        const qint64 idp = table()->integer(r, QStringLiteral("ID"));
         if (idp < 1) {
             w.add(QStringLiteral("insert into Eve_Vol(ID_EV,ID_VOL,ORAI,ORAF,DATA_SER) values(:IDI,:IDV,:ORI,:ORF,:DTI)"));
             w.bindInt(QStringLiteral("IDI"), m_id);
@@ -400,36 +260,37 @@ void TFoEvento::Button3Click()
             w.bindInt(QStringLiteral("IDP"), idp);
         }
         w.bindInt(QStringLiteral("IDV"), idv);
-        w.bindText(QStringLiteral("ORI"), m_table->text(r, QStringLiteral("ORAI")).trimmed());
-        w.bindText(QStringLiteral("ORF"), m_table->text(r, QStringLiteral("ORAF")).trimmed());
-        const QDate giorno = m_table->value(r, QStringLiteral("DATA")).toDate();
+        w.bindText(QStringLiteral("ORI"), table()->text(r, QStringLiteral("ORAI")).trimmed());
+        w.bindText(QStringLiteral("ORF"), table()->text(r, QStringLiteral("ORAF")).trimmed());
+        const QDate giorno = table()->value(r, QStringLiteral("DATA")).toDate();
         if (giorno.isValid()) w.bindDate(QStringLiteral("DTI"), giorno);
         else w.bindNull(QStringLiteral("DTI"));
         w.exec();
         if (idp < 1) {
             // Stored now: a failure further on and a second "Salva" must not store it twice.
-            m_table->set(r, QStringLiteral("ID"), lastInsertId(kDB));
+            table()->set(r, QStringLiteral("ID"), lastInsertId(kDB));
         }
     }
 
     CarTabella();
+    markSaved();
 }
 
 void TFoEvento::Button2Click()
 {
     m_id = 0;
     MaskEdit2->setText(QString());
-    m_table->empty();
+    table()->empty();
     refreshGrid();
 }
 
 void TFoEvento::Button1Click()
 {
     const QModelIndex cur = DBGrid1->currentIndex();
-    if (!cur.isValid() || cur.row() >= m_table->rowCount()) return;
+    if (!cur.isValid() || cur.row() >= table()->rowCount()) return;
     Query q(kDB);
     q.add(QStringLiteral("delete from Eve_Vol where ID=:IDP"));
-    q.bindInt(QStringLiteral("IDP"), m_table->integer(cur.row(), QStringLiteral("ID")));
+    q.bindInt(QStringLiteral("IDP"), table()->integer(cur.row(), QStringLiteral("ID")));
     q.exec();
     CarTabella();
 }
@@ -444,16 +305,16 @@ void TFoEvento::Button4Click()
     QStringList righeNote;
     if (!note.isEmpty()) righeNote = note.split(QLatin1Char('\n'));
 
-    for (int r = 0; r < m_table->rowCount(); ++r) {
+    for (int r = 0; r < table()->rowCount(); ++r) {
         Query q(kDB);
         q.add(QStringLiteral("select Mail,Nome from volontari where ID=:IDV"));
-        q.bindInt(QStringLiteral("IDV"), m_table->integer(r, QStringLiteral("IDOP")));
+        q.bindInt(QStringLiteral("IDV"), table()->integer(r, QStringLiteral("IDOP")));
         q.open();
         const QString mail = q.isEmpty() ? QString() : q.str(QStringLiteral("Mail"));
         q.close();
 
-        const QString orai = m_table->text(r, QStringLiteral("ORAI"));
-        const QString oraf = m_table->text(r, QStringLiteral("ORAF"));
+        const QString orai = table()->text(r, QStringLiteral("ORAI"));
+        const QString oraf = table()->text(r, QStringLiteral("ORAF"));
         if (mail.trimmed().isEmpty()) continue;
 
         const QString link = linkCalendario(

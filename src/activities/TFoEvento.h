@@ -1,5 +1,7 @@
 #pragma once
-#include <QDialog>
+#include "platform/Binding.h"
+#include "platform/EditGrid.h"
+#include "platform/Windows.h"
 #include <QStringList>
 
 class QLabel;
@@ -7,7 +9,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QTableView;
 namespace vlm {
 class GridTable;
 class MaskEdit;
@@ -15,7 +16,7 @@ class MaskEdit;
 
 // One event or mission: dates, times, place, description, volunteers needed, notes, and
 // the volunteers taking part with their own day and times; sends them the assignment mail.
-class TFoEvento : public QDialog {
+class TFoEvento : public vlm::RecordWindow {
     Q_OBJECT
 public:
     // id: the event edited, 0 for a new one.
@@ -41,7 +42,7 @@ public:
     QLineEdit *Edit2;          // "Descriz."
     vlm::MaskEdit *MaskEdit4;  // volunteers needed
     QPlainTextEdit *Memo1;     // "Note"
-    QTableView *DBGrid1;       // the participants, editable
+    vlm::EditGrid *DBGrid1;    // the participants, editable
     QPushButton *Button3;      // "Salva"
     QPushButton *Button2;      // "Copia "
     QPushButton *Button4;      // "Invia Mail"
@@ -49,7 +50,7 @@ public:
 
     qint64 id() const { return m_id; }
     // The participants: VOLONTARIO, ID (Eve_Vol key, 0 when not stored), ORAI, ORAF, IDOP, DATA.
-    vlm::GridTable *table() const { return m_table; }
+    vlm::GridTable *table() const;
     // The names offered in the VOLONTARIO column.
     const QStringList &pickList() const { return m_nomi; }
 
@@ -67,14 +68,14 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
-    bool eventFilter(QObject *o, QEvent *e) override;
+    void saveRecord() override { Button3Click(); }
 
 private:
     void mostraOrari(bool visibili);
     void refreshGrid();
+    void selectRow(int row);
 
     qint64 m_id;
-    vlm::GridTable *m_table;
-    class PartecipantiModel *m_model;
     QStringList m_nomi;
+    vlm::Binding m_fields;
 };

@@ -1,11 +1,12 @@
 #pragma once
-#include <QDialog>
+#include "platform/Binding.h"
+#include "platform/EditGrid.h"
+#include "platform/Windows.h"
 #include <QStringList>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableView;
 namespace vlm {
 class DropDownBox;
 class GridTable;
@@ -14,7 +15,7 @@ class MaskEdit;
 
 // One session of an activity (enrolment, lesson, exam): kind, title awarded, day, place,
 // description, and the volunteers taking part with their result and certificate number.
-class TFoIncontri : public QDialog {
+class TFoIncontri : public vlm::RecordWindow {
     Q_OBJECT
 public:
     // idAttivita: the activity the session belongs to; id: the session, 0 for a new one.
@@ -32,7 +33,7 @@ public:
     vlm::MaskEdit *MaskEdit1;  // "Del"
     QLineEdit *Edit1;          // "Luogo"
     QLineEdit *Edit2;          // "Descriz."
-    QTableView *DBGrid1;       // the participants, editable
+    vlm::EditGrid *DBGrid1;    // the participants, editable
     QPushButton *Button3;      // "Salva"
     QPushButton *Button1;      // "Cancella"
     QPushButton *Button2;      // "Carica"
@@ -40,7 +41,7 @@ public:
     qint64 idAttivita() const { return m_idAttivita; }
     qint64 id() const { return m_id; }
     // The participants: VOLONTARIO, RISULTATO, NMRATTESTATO, ID (0 when not stored yet).
-    vlm::GridTable *table() const { return m_table; }
+    vlm::GridTable *table() const;
     // The names offered in the VOLONTARIO column and the results offered in RISULTATO.
     const QStringList &nomi() const { return m_nomi; }
     const QStringList &risultati() const { return m_risultati; }
@@ -55,13 +56,14 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
-    bool eventFilter(QObject *o, QEvent *e) override;
+    void saveRecord() override { Button3Click(); }
 
 private:
+    void selectRow(int row);
+
     qint64 m_idAttivita;
     qint64 m_id;
-    vlm::GridTable *m_table;
-    class PartecipantiIncModel *m_model;
+    vlm::Binding m_fields;
     QStringList m_nomi;
     QStringList m_risultati;
     bool m_attivato = false;

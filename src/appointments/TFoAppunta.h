@@ -1,7 +1,8 @@
 #pragma once
-#include <QDialog>
+#include "platform/Binding.h"
+#include "platform/EditGrid.h"
+#include "platform/Windows.h"
 #include <QStringList>
-#include <QTableView>
 
 class QComboBox;
 class QLabel;
@@ -13,21 +14,11 @@ namespace vlm {
 class GridTable;
 class MaskEdit;
 }  // namespace vlm
-class SlotModel;
-
-// The editable grid of the slots.
-class SlotGrid : public QTableView {
-    Q_OBJECT
-public:
-    explicit SlotGrid(QWidget *parent = nullptr);
-    // Writes what is being typed into a cell to the slot table and ends the editing.
-    void commitEdits();
-};
 
 // One visit of a specialist and its appointment slots: generates the slots over the
 // visit's times, books people into them, copies the visit to another day and prints the
 // appointment sheet.
-class TFoAppunta : public QDialog {
+class TFoAppunta : public vlm::RecordWindow {
     Q_OBJECT
 public:
     explicit TFoAppunta(QWidget *parent = nullptr);
@@ -41,7 +32,7 @@ public:
     vlm::MaskEdit *MaskEdit3;  // "Alle"
     QLineEdit *Edit1;          // "Ogni" ... "Min."
     QPlainTextEdit *Memo1;     // "Note"
-    SlotGrid *DBGrid1;         // "Appuntamenti": ORA, NOME, TELEFONO, NOTE
+    vlm::EditGrid *DBGrid1;    // "Appuntamenti": ORA, NOME, TELEFONO, NOTE
     QPushButton *Button1;      // "Genera"
     QPushButton *Button2;      // "Salva"
     QPushButton *Button3;      // "Copia"
@@ -53,7 +44,7 @@ public:
     // Set when the user changes a slot in the grid; cleared on loading and after saving.
     bool edited() const { return m_edited; }
     // The slots shown; closed (no rows, nothing to save) after "Copia".
-    vlm::GridTable *table() const { return m_table; }
+    vlm::GridTable *table() const;
     bool tableOpen() const { return m_tableOpen; }
 
     void FormActivate();  // loads the visit and its slots
@@ -72,18 +63,20 @@ public:
     static int slotLength(const QString &text);
 
     void done(int r) override;
+    // Esc and the close box: changed slots are saved as closing always saved them; other
+    // typed changes ask first.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    void saveRecord() override;
 
 private:
-    friend class SlotModel;
-    void markEdited() { m_edited = true; }
     bool save();  // false when it stopped before the end
+    void selectRow(int row);
 
-    vlm::GridTable *m_table;
-    SlotModel *m_model;
+    vlm::Binding m_fields;
     qint64 m_visitId = 0;
     bool m_edited = false;
     bool m_tableOpen = true;

@@ -4,6 +4,7 @@
 #include "platform/Convert.h"
 #include "platform/Db.h"
 #include "platform/Dialogs.h"
+#include "platform/Form.h"
 #include "platform/GridTable.h"
 #include "platform/Guard.h"
 #include "platform/Controls.h"
@@ -45,9 +46,9 @@ TFoEleApp::TFoEleApp(QWidget *parent)
         .addInt(QStringLiteral("ID"))
         .addText(QStringLiteral("STANZA"), 10);
 
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setEditable(true);
+    // Placed by resizeEvent.
+    Form f(this);
+    ComboBox1 = f.combo("ComboBox1", 12, 12, 240, {}, 28);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
 
     CheckBox1 = new GreyCheckBox(QStringLiteral("Passati"), this);
@@ -73,12 +74,8 @@ TFoEleApp::TFoEleApp(QWidget *parent)
         DBGrid1->setCurrentRow(0);
     });
 
-    Button1 = new QPushButton(QStringLiteral(" + "), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setAutoDefault(false);
-    Button2 = new QPushButton(QStringLiteral(" - "), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setAutoDefault(false);
+    Button1 = f.button("Button1", QStringLiteral(" + "), 0, 52, 72, 48);
+    Button2 = f.button("Button2", QStringLiteral(" - "), 0, 112, 72, 48);
     QFont bf = Button1->font();
     bf.setPointSize(16);
     bf.setBold(true);

@@ -3,6 +3,7 @@
 #include "appointments/TFoMedico.h"
 #include "platform/Db.h"
 #include "platform/Dialogs.h"
+#include "platform/Form.h"
 #include "platform/GridTable.h"
 #include "platform/Guard.h"
 
@@ -31,16 +32,13 @@ TFoMedici::TFoMedici(QWidget *parent) : ListWindow(parent), m_model(nullptr)
         .addText(QStringLiteral("STATO"), 15)
         .addInt(QStringLiteral("ID"));
 
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setEditable(true);
+    // Placed by resizeEvent.
+    Form f(this, 28);
+    ComboBox1 = f.combo("ComboBox1", 12, 12, 160,
+                        {QStringLiteral("ATTIVO"), QStringLiteral("DISMESSO"), QStringLiteral("TUTTI")});
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->addItems({QStringLiteral("ATTIVO"), QStringLiteral("DISMESSO"), QStringLiteral("TUTTI")});
     ComboBox1->setCurrentIndex(0);
-
-    Button1 = new QPushButton(QStringLiteral("Nuovo"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setAutoDefault(false);
+    Button1 = f.button("Button1", QStringLiteral("Nuovo"), 0, 10, 100);
 
     DBGrid1 = new DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));

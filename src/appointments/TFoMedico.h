@@ -1,5 +1,6 @@
 #pragma once
-#include <QDialog>
+#include "platform/Binding.h"
+#include "platform/Windows.h"
 
 class QComboBox;
 class QLabel;
@@ -8,7 +9,7 @@ class QPlainTextEdit;
 class QPushButton;
 
 // The record of one specialist: name, speciality, state and notes.
-class TFoMedico : public QDialog {
+class TFoMedico : public vlm::RecordWindow {
     Q_OBJECT
 public:
     explicit TFoMedico(QWidget *parent = nullptr);
@@ -26,6 +27,10 @@ public:
 
     void Button1Click();
 
+protected:
+    void saveRecord() override { Button1Click(); }
+
 private:
     qint64 m_id = 0;
+    vlm::Binding m_fields;
 };

@@ -2,6 +2,7 @@
 
 #include "core/Services.h"
 #include "platform/Dialogs.h"
+#include "platform/Form.h"
 #include "platform/Guard.h"
 
 #include <QLabel>
@@ -25,34 +26,15 @@ TFoMail::TFoMail(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Invio Mail"));
     setFixedSize(620, 520);
 
-    auto label = [this](QLabel *&l, const char *name, const QString &caption, int y) {
-        l = new QLabel(caption, this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setGeometry(12, y, 70, 21);
-    };
-    label(Label1, "Label1", QStringLiteral("A:"), 14);
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(86, 12, 520, 24);
-
-    label(Label2, "Label2", QStringLiteral("CCN: "), 46);
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(86, 44, 520, 110);
-
-    label(Label3, "Label3", QStringLiteral("Oggetto:"), 166);
-    Edit2 = new QLineEdit(this);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setGeometry(86, 164, 520, 24);
-
-    Memo2 = new QPlainTextEdit(this);
-    Memo2->setObjectName(QStringLiteral("Memo2"));
-    Memo2->setGeometry(12, 198, 594, 270);
-
-    Button1 = new QPushButton(QStringLiteral("Invia"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(506, 480, 100, 30);
-    Button1->setAutoDefault(false);
+    Form f(this, 24);
+    Label1 = f.label(QStringLiteral("A:"), 12, 14, 70, 21);
+    Edit1 = f.edit("Edit1", 86, 12, 520);
+    Label2 = f.label(QStringLiteral("CCN: "), 12, 46, 70, 21);
+    Memo1 = f.memo("Memo1", 86, 44, 520, 110);
+    Label3 = f.label(QStringLiteral("Oggetto:"), 12, 166, 70, 21);
+    Edit2 = f.edit("Edit2", 86, 164, 520);
+    Memo2 = f.memo("Memo2", 12, 198, 594, 270);
+    Button1 = f.button("Button1", QStringLiteral("Invia"), 506, 480, 100, 30);
     on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 }
 

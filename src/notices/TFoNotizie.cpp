@@ -2,6 +2,7 @@
 
 #include "platform/Convert.h"
 #include "platform/Db.h"
+#include "platform/Form.h"
 #include "platform/GridTable.h"
 #include "platform/Guard.h"
 #include "platform/MaskEdit.h"
@@ -14,7 +15,7 @@
 
 using namespace vlm;
 
-TFoNotizie::TFoNotizie(QWidget *parent) : QDialog(parent)
+TFoNotizie::TFoNotizie(QWidget *parent) : RecordWindow(parent)
 {
     m_model = new GridModel(this);  // owns the table, outlives the grid
     Tb1 = m_model->table();
@@ -31,26 +32,17 @@ TFoNotizie::TFoNotizie(QWidget *parent) : QDialog(parent)
     DBGrid1->setGridModel(m_model);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
 
-    Label1 = new QLabel(QStringLiteral("Data"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(210, 12, 40, 21);
-    MaskEdit1 = new MaskEdit(QStringLiteral("!99/99/0000;1;_"), this);
-    MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
-    MaskEdit1->setGeometry(252, 10, 100, 24);
+    Form f(this);
+    Label1 = f.label(QStringLiteral("Data"), 210, 12, 40, 21);
+    MaskEdit1 = f.date("MaskEdit1", 252, 10, 100, 24);
+    Memo1 = f.memo("Memo1", 210, 42, 470, 420);
+    Button1 = f.button("Button1", QStringLiteral("Del"), 692, 42, 80, 28);
+    Button2 = f.button("Button2", QStringLiteral("New"), 692, 78, 80, 28);
+    Button3 = f.button("Button3", QStringLiteral("Salva "), 692, 114, 80, 28);
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(210, 42, 470, 420);
-
-    auto button = [this](QPushButton *&b, const char *name, const QString &caption, int y) {
-        b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(692, y, 80, 28);
-        b->setAutoDefault(false);
-    };
-    button(Button1, "Button1", QStringLiteral("Del"), 42);
-    button(Button2, "Button2", QStringLiteral("New"), 78);
-    button(Button3, "Button3", QStringLiteral("Salva "), 114);
+    // The notice's columns, the parameters of its save and the boxes that show them.
+    m_fields.day(QStringLiteral("DATA"), QStringLiteral("DTT"), MaskEdit1)
+        .text(QStringLiteral("NOTIZIA"), QStringLiteral("NTZ"), Memo1);
 
     on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
@@ -93,9 +85,9 @@ void TFoNotizie::DBGrid1CellClick(int row)
     q.add(QStringLiteral("select DATA,NOTIZIA from Notizie where ID=:IDN"));
     q.bindInt(QStringLiteral("IDN"), m_idn);
     q.open();
-    Memo1->setPlainText(q.str(QStringLiteral("NOTIZIA")));
-    MaskEdit1->setText(q.str(QStringLiteral("DATA")));
+    m_fields.load(q);
     q.close();
+    markSaved();
 }
 
 // "Del": deletes the current notice, without asking.
@@ -108,6 +100,7 @@ void TFoNotizie::Button1Click()
         q.exec();
     }
     CarTabella();
+    markSaved();
 }
 
 // "New": the next save adds a notice.
@@ -116,12 +109,12 @@ void TFoNotizie::Button2Click()
     m_idn = 0;
     Memo1->clear();
     MaskEdit1->setText(dateToStr(QDate::currentDate()));
+    markSaved();  // a blank notice: nothing typed yet
 }
 
 // "Salva ": changes the current notice, or adds one when there is none.
 void TFoNotizie::Button3Click()
 {
-    const QDate dtt = strToDate(MaskEdit1->text());
     Query q(vlm::kDB);
     if (m_idn != 0) {
         q.add(QStringLiteral("Update Notizie set Data=:DTT, Notizia=:NTZ where ID=:IDN"));
@@ -129,8 +122,8 @@ void TFoNotizie::Button3Click()
     } else {
         q.add(QStringLiteral("Insert into Notizie(Data,Notizia) value(:DTT,:NTZ)"));
     }
-    q.bindDate(QStringLiteral("DTT"), dtt);
-    q.bindText(QStringLiteral("NTZ"), Memo1->toPlainText());
+    m_fields.bind(q);
     q.exec();
     CarTabella();
+    markSaved();
 }

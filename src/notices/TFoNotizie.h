@@ -1,5 +1,6 @@
 #pragma once
-#include <QDialog>
+#include "platform/Binding.h"
+#include "platform/Windows.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -13,7 +14,7 @@ class MaskEdit;
 
 // The news board: the notices listed by date, the one clicked shown in the boxes on the
 // right, written, changed and deleted with the buttons beside them.
-class TFoNotizie : public QDialog {
+class TFoNotizie : public vlm::RecordWindow {
     Q_OBJECT
 public:
     explicit TFoNotizie(QWidget *parent = nullptr);
@@ -39,9 +40,11 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    void saveRecord() override { Button3Click(); }
 
 private:
     vlm::GridTable *Tb1 = nullptr;  // owned by the grid's model
     vlm::GridModel *m_model;
     qint64 m_idn = 0;
+    vlm::Binding m_fields;
 };

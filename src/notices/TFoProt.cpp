@@ -3,6 +3,7 @@
 #include "platform/Db.h"
 #include "platform/Dialogs.h"
 #include "platform/Env.h"
+#include "platform/Form.h"
 #include "platform/GridTable.h"
 #include "platform/Guard.h"
 
@@ -46,10 +47,7 @@ TFoProt::TFoProt(QWidget *parent) : QDialog(parent)
     DBGrid1->setGridModel(m_model);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
 
-    Button1 = new QPushButton(QStringLiteral("Allega File"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(8, 400, 110, 30);
-    Button1->setAutoDefault(false);
+    Button1 = Form(this).button("Button1", QStringLiteral("Allega File"), 8, 400, 110, 30);
 
     on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     on(DBGrid1, &DBGrid::rowDoubleClicked, this, [this] { DBGrid1DblClick(); });

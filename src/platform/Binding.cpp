@@ -65,7 +65,8 @@ void Binding::load(const Query &q) const
     for (const Field &f : m_fields) {
         if (f.column.isEmpty() || !f.control) continue;
         switch (f.kind) {
-        case FieldKind::Date: setControlText(f.control, dateToStr(q.date(f.column))); break;
+        case FieldKind::Date:
+        case FieldKind::Day: setControlText(f.control, dateToStr(q.date(f.column))); break;
         case FieldKind::Time: setControlText(f.control, q.str(f.column).left(5)); break;
         case FieldKind::Flag:
             if (auto *b = qobject_cast<QAbstractButton *>(f.control)) b->setChecked(q.str(f.column) == f.on);
@@ -93,6 +94,7 @@ void Binding::bind(Query &q) const
         case FieldKind::Int: v = t.trimmed().isEmpty() ? qint64(0) : strToInt(t.trimmed()); break;
         case FieldKind::Float: v = t.trimmed().isEmpty() ? 0.0 : strToFloat(t.trimmed()); break;
         case FieldKind::Date: v = boxEmpty(f.control) ? QVariant(QDate()) : QVariant(strToDate(t)); break;
+        case FieldKind::Day: v = strToDate(t); break;
         case FieldKind::Time: v = boxEmpty(f.control) ? QVariant(QTime()) : QVariant(strToTime(t)); break;
         case FieldKind::Flag: {
             auto *b = qobject_cast<const QAbstractButton *>(f.control);
@@ -107,6 +109,7 @@ void Binding::bind(Query &q) const
         case FieldKind::Int: q.bindInt(f->param, v.toLongLong()); break;
         case FieldKind::Float: q.bindDouble(f->param, v.toDouble()); break;
         case FieldKind::Date:
+        case FieldKind::Day:
             if (v.toDate().isValid()) q.bindDate(f->param, v.toDate());
             else q.bindNull(f->param);
             break;

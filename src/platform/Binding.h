@@ -23,6 +23,7 @@ enum class FieldKind {
     Date,      // a date box dd/mm/yyyy; an empty box is no date (NULL), a wrong one is refused
     Time,      // a time box hh:mm; an empty box is NULL, a wrong one is refused
     Flag,      // a tick box stored as `on` / `off` texts
+    Day,       // a date box that must hold a date: an empty box is refused like a wrong one
 };
 
 struct Field {
@@ -63,6 +64,10 @@ public:
     Binding &date(const QString &column, const QString &param, QWidget *control)
     {
         return add({column, param, control, FieldKind::Date});
+    }
+    Binding &day(const QString &column, const QString &param, QWidget *control)
+    {
+        return add({column, param, control, FieldKind::Day});
     }
     Binding &time(const QString &column, const QString &param, QWidget *control)
     {

@@ -324,7 +324,7 @@ void TstAttivita::sessionWindowFromActivity()
                     s->MaskEdit1->setText(QStringLiteral("30/04/2026"));
                 }
                 s->Button3->click();
-                s->reject();
+                static_cast<QDialog *>(s)->reject();
             });
         },
         true);
@@ -660,7 +660,7 @@ void TstAttivita::mainWindowEntry()
         f->MaskEdit2->setText(QStringLiteral("02/06/2026"));
         f->Edit2->setText(QStringLiteral("BLSD giugno"));
         f->Button3->click();
-        f->reject();
+        static_cast<QDialog *>(f)->reject();
     });
     main.BtnAttivita->click();
     QVERIFY(a.messages().isEmpty());

@@ -110,6 +110,8 @@ private Q_SLOTS:
     void saveRejectsBadDates();
     void newRowWithoutFirstDay();
     void copyAndDeleteParticipant();
+    void escapeAsksForTypedParticipants_data();
+    void escapeAsksForTypedParticipants();
     void assignmentMails();
     void calendarLinkTimes_data();
     void calendarLinkTimes();
@@ -410,6 +412,58 @@ void TstEventi::copyAndDeleteParticipant()
     QCOMPARE(storedParticipants(id), QStringList{QStringLiteral("%1|08:00|10:00|%2").arg(mario).arg(sqlDay(0))});
 }
 
+void TstEventi::escapeAsksForTypedParticipants_data()
+{
+    QTest::addColumn<QString>("typed");   // the name typed into a new participant row, none: untouched
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<QStringList>("stored");
+    const QString anna = QStringLiteral("Verdi Anna");
+    QTest::newRow("untouched: closes without asking") << QString() << 0 << false << false << QStringList{"Rossi Mario"};
+    QTest::newRow("typed, Sì: stored and closed") << anna << int(QMessageBox::Yes) << true << false
+                                                 << QStringList{"Rossi Mario", anna};
+    QTest::newRow("typed, No: dropped and closed") << anna << int(QMessageBox::No) << true << false
+                                                  << QStringList{"Rossi Mario"};
+    QTest::newRow("typed, Annulla: kept open") << anna << int(QMessageBox::Cancel) << true << true
+                                              << QStringList{"Rossi Mario"};
+}
+
+void TstEventi::escapeAsksForTypedParticipants()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, open);
+    QFETCH(QStringList, stored);
+    const qint64 mario = TestDb::addPerson(QStringLiteral("Rossi Mario"));
+    TestDb::addPerson(QStringLiteral("Verdi Anna"));
+    const qint64 id = addEvent(3, QStringLiteral("Fiera"));
+    addParticipant(id, mario, QStringLiteral("08:00"), QStringLiteral("12:00"), 3);
+
+    TFoEvento f(id);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    // Only the grid changes: a row added and a name typed into it.
+    if (!typed.isEmpty()) {
+        f.DBGrid1->setFocus();
+        QTest::keyClick(f.DBGrid1, Qt::Key_Insert);
+        QVERIFY(edit(f, 1, 0, typed));
+    }
+    vlmtest::Answerer a;
+    if (answer) a.answer(QMessageBox::StandardButton(answer));
+    QTest::keyClick(&f, Qt::Key_Escape);
+    QCOMPARE(a.texts(), asked ? QStringList{TFoEvento::saveQuestion()} : QStringList());
+    QCOMPARE(f.isVisible(), open);
+    QStringList nomi;
+    const int n = TestDb::count(QStringLiteral("Eve_Vol"), QStringLiteral("ID_EV=%1").arg(id));
+    for (int i = 0; i < n; ++i)
+        nomi << TestDb::scalar(QStringLiteral("select nome from Eve_Vol join volontari on volontari.ID=ID_VOL "
+                                              "where ID_EV=%1 order by Eve_Vol.ID limit %2,1").arg(id).arg(i)).toString();
+    QCOMPARE(nomi, stored);
+    if (open) QCOMPARE(f.table()->rowCount(), 2);  // nothing typed is lost
+}
+
 void TstEventi::assignmentMails()
 {
     TestDb::exec(QStringLiteral("update Dati set VALORE='https://cal.example.org/calendar/event' where NOME='CALENDARIO'"));
@@ -553,7 +607,7 @@ void TstEventi::mainWindowEntry()
         f->Tb1NewRecord();
         edit(*f, 0, 0, QStringLiteral("Rossi Mario"));
         f->Button3->click();
-        f->reject();
+        static_cast<QDialog *>(f)->reject();
     });
     main.BtnEventi->click();
     QVERIFY(a.messages().isEmpty());

@@ -136,7 +136,7 @@ void TstMedici::newSpecialistSavedOnce()
         f->Edit2->setText(QStringLiteral("Ortopedia e traumatologia"));
         svc::button(f, QStringLiteral("Salva"))->click();
         QVERIFY(f->isVisible());  // stays open after saving
-        f->reject();
+        static_cast<QDialog *>(f)->reject();
     });
     svc::button(&l, QStringLiteral("Nuovo"))->click();
 
@@ -175,7 +175,7 @@ void TstMedici::openChangeAndRebuild()
         seen = {f->Edit1->text(), f->Edit2->text(), f->ComboBox1->currentText(), f->Memo1->toPlainText()};
         QVERIFY(svc::pick(f->ComboBox1, QStringLiteral("DISMESSO")));
         svc::button(f, QStringLiteral("Salva"))->click();
-        f->reject();
+        static_cast<QDialog *>(f)->reject();
     });
     l.DBGrid1DblClick();
 

@@ -654,7 +654,7 @@ void TstVisite::generateOnStoredVisitAddsSlots()
 
 void TstVisite::closingSavesOnlyTypedChanges()
 {
-    // Only "Genera": closing stores nothing.
+    // Only "Genera": closing asks about the typed boxes and, told not to save, stores nothing.
     {
         TFoAppunta f;
         f.show();
@@ -662,11 +662,32 @@ void TstVisite::closingSavesOnlyTypedChanges()
         setBoxes(f, day(1), QStringLiteral("09:00"), QStringLiteral("09:30"), QStringLiteral("15"));
         svc::button(&f, QStringLiteral("Genera"))->click();
         vlmtest::Answerer a;
+        a.answer(QMessageBox::No);
         f.close();
         QVERIFY(!f.isVisible());
-        QVERIFY(a.messages().isEmpty());
+        QCOMPARE(a.texts(), QStringList{TFoAppunta::saveQuestion()});
         QCOMPARE(TestDb::count(QStringLiteral("Visite")), 0);
         QCOMPARE(TestDb::count(QStringLiteral("Appuntamenti")), 0);
+    }
+    // A stored visit whose note was changed asks too; Sì stores it and closes.
+    {
+        const qint64 id = addVisit(QStringLiteral("Dott. Bruni"), 2);
+        TFoAppunta f;
+        f.setVisitId(id);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        vlmtest::Answerer a;
+        f.close();  // nothing typed: no question
+        QVERIFY(!f.isVisible());
+        f.show();
+        f.Memo1->setPlainText(QStringLiteral("digiuno, portare gli esami"));
+        a.answer(QMessageBox::Yes);
+        f.close();
+        QVERIFY(!f.isVisible());
+        QCOMPARE(a.texts(), QStringList{TFoAppunta::saveQuestion()});
+        QCOMPARE(TestDb::scalar(QStringLiteral("select DESCRIZIONE from Visite where ID=%1").arg(id)).toString(),
+                 QStringLiteral("digiuno, portare gli esami"));
+        TestDb::exec(QStringLiteral("delete from Visite"));
     }
     // A booking still being typed (no Enter yet) is saved by closing.
     const qint64 id = addVisit(QStringLiteral("Dott. Bruni"), 1);

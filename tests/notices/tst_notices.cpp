@@ -90,6 +90,7 @@ private Q_SLOTS:
     void newThenSaveTwiceAddsTwo();
     void deletedNoticeStaysCurrent();
     void badDateSavesNothing();
+    void escapeAsksForTypedNotice();
 
     void attachAndExtractKeepBytes();
     void attachReplacesAndCutsName();
@@ -129,6 +130,28 @@ void TstNotices::newsListAndClick()
     clickRow(w.DBGrid1, 2);
     QCOMPARE(w.currentId(), 5);
     QCOMPARE(w.Memo1->toPlainText(), QStringLiteral("terza"));
+}
+
+void TstNotices::escapeAsksForTypedNotice()
+{
+    TestDb::exec("insert into Notizie(ID,Data,Notizia) values (1,'2026-01-01','uno'),(2,'2026-01-02','due')");
+    TFoNotizie w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // A notice shown by a click, or a blank one after "New", is nothing typed yet.
+    clickRow(w.DBGrid1, 1);
+    Answerer a;
+    QVERIFY(!w.isModified());
+    w.Button2->click();
+    QVERIFY(!w.isModified());
+    clickRow(w.DBGrid1, 1);
+    w.Memo1->setPlainText(QStringLiteral("due, corretta"));
+    a.answer(QMessageBox::Yes);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QCOMPARE(a.texts(), QStringList{TFoNotizie::saveQuestion()});
+    QVERIFY(!w.isVisible());
+    QCOMPARE(TestDb::scalar("select Notizia from Notizie where ID=2").toString(), QStringLiteral("due, corretta"));
+    QCOMPARE(TestDb::count("Notizie"), 2);
 }
 
 void TstNotices::savedNoticeStaysCurrent()

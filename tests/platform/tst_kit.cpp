@@ -139,6 +139,7 @@ void TstKit::bindingLoadsAndBinds_data()
     QTest::newRow("text keeps blanks") << "text" << " D'Angelo " << " D'Angelo ";
     QTest::newRow("date") << "date" << "2026-02-28" << "28/02/2026";
     QTest::newRow("empty date is NULL") << "date" << "" << "  /  /    ";
+    QTest::newRow("day") << "day" << "2026-03-01" << "01/03/2026";
     QTest::newRow("time") << "time" << "08:05:00" << "08:05";
     QTest::newRow("empty time is NULL") << "time" << "" << "  :  ";
     QTest::newRow("integer") << "integer" << "42" << "42";
@@ -159,6 +160,7 @@ void TstKit::bindingLoadsAndBinds()
     QString type = QStringLiteral("varchar(20)");
     if (kind == QLatin1String("text")) b.text(col, param, box = f.edit("Edit1", 0, 0, 100));
     if (kind == QLatin1String("date")) b.date(col, param, box = f.date("MaskEdit1", 0, 0)), type = QStringLiteral("date");
+    if (kind == QLatin1String("day")) b.day(col, param, box = f.date("MaskEdit1", 0, 0)), type = QStringLiteral("date");
     if (kind == QLatin1String("time")) b.time(col, param, box = f.time("MaskEdit1", 0, 0)), type = QStringLiteral("time");
     if (kind == QLatin1String("integer")) b.integer(col, param, box = f.edit("Edit1", 0, 0, 100)), type = QStringLiteral("int");
     if (kind == QLatin1String("flag")) b.flag(col, param, box = f.check("CheckBox1", QStringLiteral("x"), 0, 0, 100));
@@ -205,6 +207,16 @@ void TstKit::bindingRefusesBeforeBindingAnything()
     QVERIFY_THROWS_EXCEPTION(DbError, b.bind(q));
     // Nothing bound: the statement cannot run by mistake with half its values.
     QVERIFY_THROWS_EXCEPTION(DbError, q.exec());
+    QCOMPARE(TestDb::count(QStringLiteral("Notizie")), qint64(0));
+
+    // A day that must be given is refused when the box is left empty; a plain date is NULL then.
+    Binding d;
+    d.text(QStringLiteral("NOTIZIA"), QStringLiteral("NTZ"), nome).day(QStringLiteral("DATA"), QStringLiteral("DTA"), data);
+    data->setText(QString());
+    Query r(kDB);
+    r.add(QStringLiteral("insert into Notizie(NOTIZIA,DATA) values(:NTZ,:DTA)"));
+    QVERIFY_THROWS_EXCEPTION(DbError, d.bind(r));
+    QVERIFY_THROWS_EXCEPTION(DbError, r.exec());
     QCOMPARE(TestDb::count(QStringLiteral("Notizie")), qint64(0));
 }
 
