@@ -79,7 +79,6 @@ TFoAppunta::TFoAppunta(QWidget *parent) : RecordWindow(parent)
         table()->set(row, QStringLiteral("CAMBIATO"), 1);
         m_edited = true;
     });
-    DBGrid1->editModel()->setRowsShown([this] { return m_tableOpen; });
 
     // The visit's columns, the parameters of its save and the boxes that show them. The
     // times and the slot length must be given and are converted by hand (save).
@@ -184,7 +183,7 @@ void TFoAppunta::CarTabella()
                           {QStringLiteral("NOTE"), QStringLiteral("NOTE")},
                           {QStringLiteral("NOME"), QStringLiteral("NOMECARICATO")}});
     q.close();
-    m_tableOpen = true;
+    DBGrid1->editModel()->setRowsShown(true);
     DBGrid1->editModel()->refresh();
     if (table()->rowCount() > 0) selectRow(0);
     m_edited = false;
@@ -206,7 +205,7 @@ void TFoAppunta::Button1Click()
         table()->set(r, QStringLiteral("ORA"), ora);
         table()->set(r, QStringLiteral("ID"), 0);
     }
-    m_tableOpen = true;
+    DBGrid1->editModel()->setRowsShown(true);
     DBGrid1->editModel()->refresh();
     if (table()->rowCount() > 0) selectRow(0);
     m_edited = edited;  // generating is no change of a row
@@ -241,7 +240,7 @@ bool TFoAppunta::save()
         m_visitId = lastInsertId(kDB);
     }
 
-    for (int r = 0; m_tableOpen && r < table()->rowCount(); ++r) {
+    for (int r = 0; tableOpen() && r < table()->rowCount(); ++r) {
         const qint64 id = table()->integer(r, QStringLiteral("ID"));
         const QString nome = table()->text(r, QStringLiteral("NOME"));
         // A stored slot nobody typed into here has nothing to write: another desk may have
@@ -321,13 +320,15 @@ void TFoAppunta::done(int r)
     QDialog::done(r);
 }
 
+bool TFoAppunta::tableOpen() const { return DBGrid1->editModel()->rowsShown(); }
+
 void TFoAppunta::Button3Click()
 {
     DBGrid1->commitEdits();
     MaskEdit1->setText(QString());
     m_visitId = 0;
     table()->empty();
-    m_tableOpen = false;
+    DBGrid1->editModel()->setRowsShown(false);
     m_edited = false;  // the slots of the old visit are no longer shown
     DBGrid1->editModel()->refresh();
 }

@@ -45,7 +45,7 @@ public:
     bool edited() const { return m_edited; }
     // The slots shown; closed (no rows, nothing to save) after "Copia".
     vlm::GridTable *table() const;
-    bool tableOpen() const { return m_tableOpen; }
+    bool tableOpen() const;
 
     void FormActivate();  // loads the visit and its slots
     void CarTabella();    // loads the slots of the visit
@@ -79,6 +79,5 @@ private:
     vlm::Binding m_fields;
     qint64 m_visitId = 0;
     bool m_edited = false;
-    bool m_tableOpen = true;
     bool m_loaded = false;
 };

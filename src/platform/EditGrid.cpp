@@ -42,7 +42,7 @@ void EditGridModel::refresh()
 
 int EditGridModel::rowCount(const QModelIndex &parent) const
 {
-    if (parent.isValid() || (m_shown && !m_shown())) return 0;
+    if (parent.isValid() || !m_shown) return 0;
     return m_table->rowCount();
 }
 

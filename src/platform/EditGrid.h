@@ -45,7 +45,10 @@ public:
     // Called after a cell was stored (e.g. to mark the row changed).
     void setAfterSet(std::function<void(int row, const QString &field)> fn) { m_after = std::move(fn); }
     // Rows shown: all of the table unless a window hides them while it has nothing open.
-    void setRowsShown(std::function<bool()> fn) { m_shown = std::move(fn); }
+    // A state, not a question to the window: the view may still ask for rows while the
+    // window that owns it is being destroyed. refresh() tells the views.
+    void setRowsShown(bool shown) { m_shown = shown; }
+    bool rowsShown() const { return m_shown; }
 
     // Appends a row (the view shows it at once) and returns its index.
     int appendRow();
@@ -67,7 +70,7 @@ private:
     QList<EditColumn> m_cols;
     SetFn m_set;
     std::function<void(int, const QString &)> m_after;
-    std::function<bool()> m_shown;
+    bool m_shown = true;
     bool m_modified = false;
 };
 

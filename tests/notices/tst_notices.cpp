@@ -257,7 +257,8 @@ void TstNotices::attachAndExtractKeepBytes()
     QDir().mkpath(exportDir);
     qputenv("VLM_EXPORT_DIR", exportDir.toLocal8Bit());
 
-    QByteArray content("PDF\0\0\x01\x02 riga\r\naltra\nfine\r", 27);
+    static const char raw[] = "PDF\0\0\x01\x02 riga\r\naltra\nfine\r";
+    QByteArray content(raw, sizeof raw - 1);  // the NUL bytes inside, not the one that ends it
     for (int i = 0; i < 256; ++i) content.append(char(i));
     content.append(QByteArray(1000, '\0'));
     const QString src = dir.filePath(QStringLiteral("scansione.pdf"));
