@@ -132,12 +132,10 @@ TFoStandby::TFoStandby(QWidget *parent) : ListWindow(parent), m_model(nullptr)
     DBGrid1->setGridModel(m_model);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
 
-    Button1 = new QPushButton(QStringLiteral(" + "), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setAutoDefault(false);
-    Button2 = new QPushButton(QStringLiteral("-"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setAutoDefault(false);
+    // Placed by resizeEvent.
+    Form f(this);
+    Button1 = f.button("Button1", QStringLiteral(" + "), 0, 0, 100, 30);
+    Button2 = f.button("Button2", QStringLiteral("-"), 0, 0, 100, 30);
     QFont bf = Button1->font();
     bf.setPointSize(16);
     bf.setBold(true);

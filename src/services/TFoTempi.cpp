@@ -2,6 +2,7 @@
 
 #include "platform/Db.h"
 #include "platform/Guard.h"
+#include "platform/Form.h"
 #include "platform/MaskEdit.h"
 
 #include <QLabel>
@@ -14,33 +15,29 @@ TFoTempi::TFoTempi(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Tempi servizio"));
     setFixedSize(330, 270);
 
-    Label1 = new QLabel(QStringLiteral("Orari Servizio "), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    QFont f = Label1->font();
-    f.setPointSize(12);
-    f.setBold(true);
-    Label1->setFont(f);
-    Label1->setGeometry(24, 12, 150, 26);
-    Label2 = new QLabel(this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setFont(f);
-    Label2->setGeometry(180, 12, 120, 26);
+    Form f(this, 24);
+    Label1 = f.label(QStringLiteral("Orari Servizio "), 24, 12, 150, 26);
+    QFont big = Label1->font();
+    big.setPointSize(12);
+    big.setBold(true);
+    Label1->setFont(big);
+    Label2 = f.label(QString(), 180, 12, 120, 26);
+    Label2->setFont(big);
 
+    // Times of the service to the second.
     const QString mask = QStringLiteral("!90:00:00;1;_");
-    auto row = [&](const char *name, const QString &text, int y) {
-        auto *l = new QLabel(text, this);
-        l->setGeometry(24, y + 3, 150, 18);
-        auto *e = new MaskEdit(mask, this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setGeometry(180, y, 90, 24);
-        return e;
-    };
-    MaskEdit1 = row("MaskEdit1", QStringLiteral("Ora Partenza"), 52);
-    MaskEdit2 = row("MaskEdit2", QStringLiteral("Arrivo Obbiettivo"), 84);
-    MaskEdit3 = row("MaskEdit3", QStringLiteral("Partenza Obbiettivo"), 116);
-    MaskEdit4 = row("MaskEdit4", QStringLiteral("Arrivo Destinazione"), 148);
-    MaskEdit5 = row("MaskEdit5", QStringLiteral("Libero Operativo"), 180);
-    MaskEdit6 = row("MaskEdit6", QStringLiteral("Rientro in sede "), 212);
+    f.label(QStringLiteral("Ora Partenza"), 24, 55, 150, 18);
+    MaskEdit1 = f.mask("MaskEdit1", mask, 180, 52, 90);
+    f.label(QStringLiteral("Arrivo Obbiettivo"), 24, 87, 150, 18);
+    MaskEdit2 = f.mask("MaskEdit2", mask, 180, 84, 90);
+    f.label(QStringLiteral("Partenza Obbiettivo"), 24, 119, 150, 18);
+    MaskEdit3 = f.mask("MaskEdit3", mask, 180, 116, 90);
+    f.label(QStringLiteral("Arrivo Destinazione"), 24, 151, 150, 18);
+    MaskEdit4 = f.mask("MaskEdit4", mask, 180, 148, 90);
+    f.label(QStringLiteral("Libero Operativo"), 24, 183, 150, 18);
+    MaskEdit5 = f.mask("MaskEdit5", mask, 180, 180, 90);
+    f.label(QStringLiteral("Rientro in sede "), 24, 215, 150, 18);
+    MaskEdit6 = f.mask("MaskEdit6", mask, 180, 212, 90);
 }
 
 void TFoTempi::setServizio(qint64 id, const QString &numero)
