@@ -26,18 +26,22 @@ TFoTempi::TFoTempi(QWidget *parent) : QDialog(parent)
 
     // Times of the service to the second.
     const QString mask = QStringLiteral("!90:00:00;1;_");
-    f.label(QStringLiteral("Ora Partenza"), 24, 55, 150, 18);
-    MaskEdit1 = f.mask("MaskEdit1", mask, 180, 52, 90);
-    f.label(QStringLiteral("Arrivo Obbiettivo"), 24, 87, 150, 18);
-    MaskEdit2 = f.mask("MaskEdit2", mask, 180, 84, 90);
-    f.label(QStringLiteral("Partenza Obbiettivo"), 24, 119, 150, 18);
-    MaskEdit3 = f.mask("MaskEdit3", mask, 180, 116, 90);
-    f.label(QStringLiteral("Arrivo Destinazione"), 24, 151, 150, 18);
-    MaskEdit4 = f.mask("MaskEdit4", mask, 180, 148, 90);
-    f.label(QStringLiteral("Libero Operativo"), 24, 183, 150, 18);
-    MaskEdit5 = f.mask("MaskEdit5", mask, 180, 180, 90);
-    f.label(QStringLiteral("Rientro in sede "), 24, 215, 150, 18);
-    MaskEdit6 = f.mask("MaskEdit6", mask, 180, 212, 90);
+    const struct {
+        MaskEdit *&box;
+        const char *name;
+        QString caption;
+    } rows[] = {{MaskEdit1, "MaskEdit1", QStringLiteral("Ora Partenza")},
+                {MaskEdit2, "MaskEdit2", QStringLiteral("Arrivo Obbiettivo")},
+                {MaskEdit3, "MaskEdit3", QStringLiteral("Partenza Obbiettivo")},
+                {MaskEdit4, "MaskEdit4", QStringLiteral("Arrivo Destinazione")},
+                {MaskEdit5, "MaskEdit5", QStringLiteral("Libero Operativo")},
+                {MaskEdit6, "MaskEdit6", QStringLiteral("Rientro in sede ")}};
+    int y = 52;
+    for (const auto &r : rows) {
+        f.label(r.caption, 24, y + 3, 150, 18);
+        r.box = f.mask(r.name, mask, 180, y, 90);
+        y += 32;
+    }
 }
 
 void TFoTempi::setServizio(qint64 id, const QString &numero)
