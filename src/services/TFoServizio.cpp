@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/MaskEdit.h"
+#include "platform/Connection.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
 #include "services/RisorsaLibera.h"
@@ -352,6 +353,7 @@ QString TFoServizio::RisorsaLibera(const QString &tipo, const QString &risorsa)
 
 void TFoServizio::Button1Click()
 {
+    ConnectionScope scope(kDb3);  // disconnected after the save, stored or not
     Query q(kDb3);
     if (m_id > 0) {
         q.add(QStringLiteral("update servizi set dataservizio=:ME1,orariopartenza=:ME2,durata=:DUR,nomepz=:ED4,luogoprelievo=:ED3,destinazionepz=:CB5,cognomepz=:ED1,note=:NTT,IdMezzo=:MEZ,IdAutista=:AUT,Idvolontario1=:VO1,IdVolontario2=:VO2,IdVolontario3=:VO3,orariovisita=:ME4,cognomecampanello=:ED5,indirizzoabitazione=:ED2,comuneabitazione=:ED6,pianoabitazione=:ED7,telefonoab=:ED8,tipomezzo=:CB6,pesopz=:ED9,pzcammina=:RB1,portantina=:RB2,barella=:RB3,convenzione=:CNV,servizio=:SER,seggiolina=:RB4,codicefiscale=:CFS,persone=:PRS,NRE=:NER where ID=:IDS"));
@@ -369,13 +371,7 @@ void TFoServizio::Button1Click()
     if (RadioButton1->isChecked()) q.bindText(QStringLiteral("CNV"), QStringLiteral("S"));
     else if (RadioButton4->isChecked()) q.bindText(QStringLiteral("CNV"), QStringLiteral("N"));
     else if (RadioButton5->isChecked()) q.bindText(QStringLiteral("CNV"), QStringLiteral("Y"));
-    try {
-        q.exec();
-    } catch (...) {
-        vlm::disconnect(kDb3);
-        throw;
-    }
-    vlm::disconnect(kDb3);
+    q.exec();
     markSaved();
     accept();
 }

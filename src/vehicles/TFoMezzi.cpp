@@ -1,5 +1,6 @@
 #include "vehicles/TFoMezzi.h"
 
+#include "platform/Connection.h"
 #include "platform/Convert.h"
 #include "platform/Db.h"
 #include "platform/Dialogs.h"
@@ -131,18 +132,19 @@ void TFoMezzi::CarLista()
     List1->blockSignals(true);
     List1->clear();
     List1->blockSignals(false);
-    Query q(kDb3);
-    q.add(QStringLiteral("select id,siglamezzo from mezzi"));
-    q.open();
-    for (; !q.eof(); q.next()) {
-        const qint64 id = q.integer(QStringLiteral("id"));
-        auto *it = new QListWidgetItem(QString::number(id) + QStringLiteral("   ") + q.str(QStringLiteral("siglamezzo")));
-        // The key travels with the item, whatever its number of digits.
-        it->setData(Qt::UserRole, id);
-        List1->addItem(it);
+    {
+        ConnectionScope scope(kDb3);
+        Query q(kDb3);
+        q.add(QStringLiteral("select id,siglamezzo from mezzi"));
+        q.open();
+        for (; !q.eof(); q.next()) {
+            const qint64 id = q.integer(QStringLiteral("id"));
+            auto *it = new QListWidgetItem(QString::number(id) + QStringLiteral("   ") + q.str(QStringLiteral("siglamezzo")));
+            // The key travels with the item, whatever its number of digits.
+            it->setData(Qt::UserRole, id);
+            List1->addItem(it);
+        }
     }
-    q.close();
-    vlm::disconnect(kDb3);
     selectKey(m_id);
 }
 
@@ -183,6 +185,8 @@ void TFoMezzi::List1Click()
 
 void TFoMezzi::CarTabella()
 {
+    // Closes also the connection the vehicle was loaded on.
+    ConnectionScope scope(kDb3);
     m_table->empty();
     if (m_id > 0) {
         Query q(kDb3);
@@ -196,9 +200,7 @@ void TFoMezzi::CarTabella()
             m_table->set(r, QStringLiteral("TIPO"), q.str(QStringLiteral("TIPO")));
             m_table->set(r, QStringLiteral("DESCRIZIONE"), q.str(QStringLiteral("DESCRIZIONE")));
         }
-        q.close();
     }
-    vlm::disconnect(kDb3);
     m_model->refresh();
     if (m_table->rowCount() > 0) DBGrid1->setCurrentRow(0);
 }
