@@ -58,6 +58,24 @@ bool boxEmpty(const QWidget *control)
     if (auto *m = qobject_cast<const MaskEdit *>(control)) return m->isMaskEmpty();
     return controlText(control).trimmed().isEmpty();
 }
+// A converted field's value, bound by its type.
+void bindValue(Query &q, const QString &param, const QVariant &v)
+{
+    if (!v.isValid() || v.isNull()) {
+        q.bindNull(param);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::QDate: q.bindDate(param, v.toDate()); break;
+    case QMetaType::QDateTime: q.bindDateTime(param, v.toDateTime()); break;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: q.bindInt(param, v.toLongLong()); break;
+    case QMetaType::Double: q.bindDouble(param, v.toDouble()); break;
+    default: q.bindText(param, v.toString()); break;
+    }
+}
 }  // namespace
 
 void Binding::load(const Query &q) const
@@ -87,6 +105,10 @@ void Binding::bind(Query &q) const
         if (f.param.isEmpty() || !f.control) continue;
         const QString t = controlText(f.control);
         QVariant v;
+        if (f.convert) {
+            values.append({&f, f.convert(t, boxEmpty(f.control))});
+            continue;
+        }
         switch (f.kind) {
         case FieldKind::Text: v = t; break;
         case FieldKind::Trimmed: v = t.trimmed(); break;
@@ -105,6 +127,10 @@ void Binding::bind(Query &q) const
         values.append({&f, v});
     }
     for (const auto &[f, v] : values) {
+        if (f->convert) {
+            bindValue(q, f->param, v);
+            continue;
+        }
         switch (f->kind) {
         case FieldKind::Int: q.bindInt(f->param, v.toLongLong()); break;
         case FieldKind::Float: q.bindDouble(f->param, v.toDouble()); break;

@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 class QWidget;
@@ -26,12 +27,19 @@ enum class FieldKind {
     Day,       // a date box that must hold a date: an empty box is refused like a wrong one
 };
 
+// A field's own conversion for the save: the control's text and whether its box is
+// empty in, the value to bind out (throw DbError to refuse the text). The value's type
+// picks the bind: no value NULL, a date, a date and time, a whole number, a number, else
+// text.
+using FieldConvert = std::function<QVariant(const QString &text, bool empty)>;
+
 struct Field {
     QString column;            // read from this column (empty: not loaded)
     QString param;             // bound to this parameter, without the colon (empty: not saved)
     QWidget *control = nullptr;
     FieldKind kind = FieldKind::Text;
     QString on = QStringLiteral("SI"), off;  // Flag: the stored texts
+    FieldConvert convert;      // set: the save binds this instead of the kind's conversion
 };
 
 // The text of a line box, masked box, drop-down, memo or label; a tick box reads "1"/"0".
@@ -77,6 +85,16 @@ public:
                   const QString &off = QString())
     {
         return add({column, param, control, FieldKind::Flag, on, off});
+    }
+
+    // A field loaded as `loadAs` whose save converts the text its own way (a weight kept
+    // as text, a default for a number, a date that may not be left empty).
+    Binding &converted(const QString &column, const QString &param, QWidget *control, FieldKind loadAs,
+                       FieldConvert convert)
+    {
+        Field f{column, param, control, loadAs};
+        f.convert = std::move(convert);
+        return add(f);
     }
 
     const QList<Field> &fields() const { return m_fields; }

@@ -6,6 +6,7 @@
 #include "platform/GridTable.h"
 #include "platform/Guard.h"
 #include "platform/Controls.h"
+#include "platform/Form.h"
 #include "services/TFoServizio.h"
 
 #include <QHeaderView>
@@ -37,9 +38,8 @@ TFoElenco::TFoElenco(QWidget *parent) : ListWindow(parent), m_model(nullptr)
         .addText(QStringLiteral("VOLONTARIO1"), 30)
         .addText(QStringLiteral("TIPOM"), 1);
 
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(16, 12, 260, 26);
+    Form f(this);
+    Edit1 = f.edit("Edit1", 16, 12, 260);
     Edit1->setPlaceholderText(QStringLiteral("Cerca"));
     CheckBox2 = new GreyCheckBox(QStringLiteral("Servizi Sociali "), this);
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
@@ -61,12 +61,9 @@ TFoElenco::TFoElenco(QWidget *parent) : ListWindow(parent), m_model(nullptr)
     SG1->setGridModel(m_model);
     SG1->horizontalHeader()->setStretchLastSection(true);
 
-    Button1 = new QPushButton(QStringLiteral(" + "), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setAutoDefault(false);
-    Button2 = new QPushButton(QStringLiteral(" - "), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setAutoDefault(false);
+    // Placed by resizeEvent.
+    Button1 = f.button("Button1", QStringLiteral(" + "), 0, 0, 100, 30);
+    Button2 = f.button("Button2", QStringLiteral(" - "), 0, 0, 100, 30);
     QFont bf = Button1->font();
     bf.setPointSize(16);
     bf.setBold(true);

@@ -3,6 +3,7 @@
 #include "platform/Convert.h"
 #include "platform/Db.h"
 #include "platform/Guard.h"
+#include "platform/Form.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -55,13 +56,11 @@ TFoGiorno::TFoGiorno(QWidget *parent, int livello) : QDialog(parent), m_giorno(Q
     setSizeGripEnabled(true);
     resize(1100, 760);
 
-    CheckBox1 = new QCheckBox(QStringLiteral("Tipo"), this);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    Form f(this);
+    CheckBox1 = f.check("CheckBox1", QStringLiteral("Tipo"), 0, 0, 100, 30);
     CheckBox1->setVisible(false);
 
-    CheckBox2 = new QCheckBox(QStringLiteral("Auto"), this);
-    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
-    CheckBox2->setGeometry(8, 6, 64, 28);
+    CheckBox2 = f.check("CheckBox2", QStringLiteral("Auto"), 8, 6, 64, 28);
     CheckBox2->setAutoFillBackground(true);
     CheckBox2->setBackgroundRole(QPalette::Window);
     QPalette p = CheckBox2->palette();
@@ -70,19 +69,13 @@ TFoGiorno::TFoGiorno(QWidget *parent, int livello) : QDialog(parent), m_giorno(Q
     CheckBox2->setPalette(p);
     CheckBox2->setChecked(true);
 
-    auto button = [this](QPushButton *&b, const char *name, const QString &text, int x) {
-        b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        b->setGeometry(x, 6, 40, 28);
-        QFont f = b->font();
-        f.setBold(true);
-        f.setPointSize(12);
-        b->setFont(f);
-    };
-    button(Button1, "Button1", QStringLiteral(">"), 84);
-    button(Button2, "Button2", QStringLiteral("-"), 132);
-    button(Button3, "Button3", QStringLiteral("+"), 180);
+    Button1 = f.button("Button1", QStringLiteral(">"), 84, 6, 40, 28);
+    Button2 = f.button("Button2", QStringLiteral("-"), 132, 6, 40, 28);
+    Button3 = f.button("Button3", QStringLiteral("+"), 180, 6, 40, 28);
+    QFont bf = Button1->font();
+    bf.setBold(true);
+    bf.setPointSize(12);
+    for (QPushButton *b : {Button1, Button2, Button3}) b->setFont(bf);
     Button1->setEnabled(false);  // "Auto" starts ticked
 
     Foglio = new QTableWidget(this);

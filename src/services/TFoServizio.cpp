@@ -6,7 +6,9 @@
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/MaskEdit.h"
+#include "platform/Connection.h"
 #include "platform/Controls.h"
+#include "platform/Form.h"
 #include "services/RisorsaLibera.h"
 #include "services/TFoRipeti.h"
 #include "services/TFoTempi.h"
@@ -33,17 +35,11 @@ QString categoriaPatente(const QString &tipoMezzo)
     return QString();
 }
 
-// Text of a time box for the server: blank boxes store no time.
-void bindTime(Query &q, const QString &name, const MaskEdit *box)
-{
-    if (box->isMaskEmpty()) q.bindNull(name);
-    else q.bindText(name, box->text());
-}
-
-QString yn(const QCheckBox *c) { return c->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"); }
+// Text of a time box for the server as typed: blank boxes store no time.
+QVariant timeText(const QString &text, bool empty) { return empty ? QVariant() : QVariant(text); }
 }  // namespace
 
-TFoServizio::TFoServizio(QWidget *parent) : QDialog(parent)
+TFoServizio::TFoServizio(QWidget *parent) : RecordWindow(parent)
 {
     setObjectName(QStringLiteral("TFoServizio"));
     setWindowTitle(QStringLiteral("FoServizio"));
@@ -56,157 +52,147 @@ void TFoServizio::build()
 {
     setFixedSize(1090, 470);
 
-    auto label = [this](const QString &text, int x, int y, int w, const char *name = nullptr) {
-        auto *l = new QLabel(text, this);
-        if (name) l->setObjectName(QString::fromLatin1(name));
-        l->setGeometry(x, y + 3, w, 18);
-        return l;
-    };
-    auto edit = [this](const char *name, int x, int y, int w) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setGeometry(x, y, w, 24);
-        return e;
-    };
-    auto mask = [this](const char *name, const QString &m, int x, int y, int w) {
-        auto *e = new MaskEdit(m, this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setGeometry(x, y, w, 24);
-        return e;
-    };
-    auto combo = [this](const char *name, int x, int y, int w) {
-        auto *c = new DropDownBox(this);
-        c->setObjectName(QString::fromLatin1(name));
-        c->setGeometry(x, y, w, 24);
-        return c;
-    };
-    auto check = [this](const char *name, const QString &text, int x, int y, int w) {
-        auto *c = new QCheckBox(text, this);
-        c->setObjectName(QString::fromLatin1(name));
-        c->setGeometry(x, y, w, 24);
-        return c;
-    };
-    const QString dateMask = QStringLiteral("!99/99/0000;1;_");
-    const QString timeMask = QStringLiteral("!90:00;1;_");
-
-    label(QStringLiteral("Data Inserimento:"), 32, 16, 112);
-    Label4 = new QLabel(this);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->setGeometry(150, 19, 100, 18);
-    Label25 = new QLabel(this);
-    Label25->setObjectName(QStringLiteral("Label25"));
-    Label25->setGeometry(870, 8, 196, 32);
+    // Captions stand 3 below the top of their boxes; boxes are 24 high.
+    Form f(this, 24);
+    f.label("LabelDataInserimento", QStringLiteral("Data Inserimento:"), 32, 19, 112, 18);
+    Label4 = f.label("Label4", QString(), 150, 19, 100, 18);
+    Label25 = f.label("Label25", QString(), 870, 8, 196, 32);
     Label25->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont big = Label25->font();
     big.setPointSize(16);
     big.setBold(true);
     Label25->setFont(big);
-    label(QStringLiteral("Servizio N°"), 790, 16, 80);
+    f.label("LabelServizioN", QStringLiteral("Servizio N°"), 790, 19, 80, 18);
 
-    label(QStringLiteral("Data Servizio:"), 32, 48, 112);
-    MaskEdit1 = mask("MaskEdit1", dateMask, 150, 48, 90);
-    LabelOrarioVisita = label(QStringLiteral("Orario Visita"), 256, 48, 90, "LabelOrarioVisita");
-    MaskEdit4 = mask("MaskEdit4", timeMask, 350, 48, 60);
-    label(QStringLiteral("Partenza "), 426, 48, 64);
-    MaskEdit2 = mask("MaskEdit2", timeMask, 494, 48, 60);
-    label(QStringLiteral("Durata"), 570, 48, 50);
-    MaskEdit3 = mask("MaskEdit3", timeMask, 624, 48, 60);
+    f.label("LabelDataServizio", QStringLiteral("Data Servizio:"), 32, 51, 112, 18);
+    MaskEdit1 = f.date("MaskEdit1", 150, 48, 90);
+    LabelOrarioVisita = f.label("LabelOrarioVisita", QStringLiteral("Orario Visita"), 256, 51, 90, 18);
+    MaskEdit4 = f.time("MaskEdit4", 350, 48);
+    f.label("LabelPartenzaOra", QStringLiteral("Partenza "), 426, 51, 64, 18);
+    MaskEdit2 = f.time("MaskEdit2", 494, 48);
+    f.label("LabelDurata", QStringLiteral("Durata"), 570, 51, 50, 18);
+    MaskEdit3 = f.time("MaskEdit3", 624, 48);
 
-    label(QStringLiteral("Cognome"), 32, 80, 112);
-    Edit1 = edit("Edit1", 150, 80, 240);
-    label(QStringLiteral("Nome:"), 406, 80, 50);
-    Edit4 = edit("Edit4", 460, 80, 300);
+    f.label("LabelCognome", QStringLiteral("Cognome"), 32, 83, 112, 18);
+    Edit1 = f.edit("Edit1", 150, 80, 240);
+    f.label("LabelNome", QStringLiteral("Nome:"), 406, 83, 50, 18);
+    Edit4 = f.edit("Edit4", 460, 80, 300);
 
-    label(QStringLiteral("Telefono"), 32, 112, 112);
-    Edit8 = edit("Edit8", 150, 112, 140);
-    label(QStringLiteral("NRE"), 306, 112, 40);
-    Edit10 = edit("Edit10", 350, 112, 180);
-    label(QStringLiteral("Personale :"), 546, 112, 80);
-    Edit3 = edit("Edit3", 630, 112, 40);
+    f.label("LabelTelefono", QStringLiteral("Telefono"), 32, 115, 112, 18);
+    Edit8 = f.edit("Edit8", 150, 112, 140);
+    f.label("LabelNRE", QStringLiteral("NRE"), 306, 115, 40, 18);
+    Edit10 = f.edit("Edit10", 350, 112, 180);
+    f.label("LabelPersonale", QStringLiteral("Personale :"), 546, 115, 80, 18);
+    Edit3 = f.edit("Edit3", 630, 112, 40);
     Edit3->setText(QStringLiteral("2"));
 
-    LabelCodiceFiscale = label(QStringLiteral("Codice Fiscale"), 32, 144, 112, "LabelCodiceFiscale");
-    MaskEdit5 = mask("MaskEdit5", QStringLiteral(">LLLLLL00L00L000L"), 150, 144, 150);
-    LabelCampanello = label(QStringLiteral("Cognome Campanello"), 316, 144, 140, "LabelCampanello");
-    Edit5 = edit("Edit5", 460, 144, 300);
+    LabelCodiceFiscale = f.label("LabelCodiceFiscale", QStringLiteral("Codice Fiscale"), 32, 147, 112, 18);
+    MaskEdit5 = f.mask("MaskEdit5", QStringLiteral(">LLLLLL00L00L000L"), 150, 144, 150);
+    LabelCampanello = f.label("LabelCampanello", QStringLiteral("Cognome Campanello"), 316, 147, 140, 18);
+    Edit5 = f.edit("Edit5", 460, 144, 300);
 
-    label(QStringLiteral("Indirizzo"), 32, 176, 112);
-    Edit2 = edit("Edit2", 150, 176, 260);
-    label(QStringLiteral("Comune "), 422, 176, 60);
-    Edit6 = edit("Edit6", 484, 176, 160);
-    label(QStringLiteral("Piano"), 656, 176, 40);
-    Edit7 = edit("Edit7", 700, 176, 60);
+    f.label("LabelIndirizzo", QStringLiteral("Indirizzo"), 32, 179, 112, 18);
+    Edit2 = f.edit("Edit2", 150, 176, 260);
+    f.label("LabelComune", QStringLiteral("Comune "), 422, 179, 60, 18);
+    Edit6 = f.edit("Edit6", 484, 176, 160);
+    f.label("LabelPiano", QStringLiteral("Piano"), 656, 179, 40, 18);
+    Edit7 = f.edit("Edit7", 700, 176, 60);
 
-    LabelPartenzaLuogo = label(QStringLiteral("Partenza"), 32, 208, 112, "LabelPartenzaLuogo");
-    ComboBox8 = combo("ComboBox8", 150, 208, 270);
-    LabelDestinazione = label(QStringLiteral("Destinazione"), 436, 208, 90, "LabelDestinazione");
-    ComboBox5 = combo("ComboBox5", 530, 208, 230);
+    LabelPartenzaLuogo = f.label("LabelPartenzaLuogo", QStringLiteral("Partenza"), 32, 211, 112, 18);
+    ComboBox8 = f.dropDown("ComboBox8", 150, 208, 270);
+    LabelDestinazione = f.label("LabelDestinazione", QStringLiteral("Destinazione"), 436, 211, 90, 18);
+    ComboBox5 = f.dropDown("ComboBox5", 530, 208, 230);
 
-    CheckBox2 = check("CheckBox2", QStringLiteral("Cammina"), 32, 240, 90);
-    LabelPeso = label(QStringLiteral("Peso"), 130, 240, 36, "LabelPeso");
-    Edit9 = edit("Edit9", 170, 240, 50);
-    LabelDaPortare = label(QStringLiteral("Da Portare"), 240, 240, 76, "LabelDaPortare");
-    CheckBox3 = check("CheckBox3", QStringLiteral("Portantina"), 320, 240, 100);
-    CheckBox5 = check("CheckBox5", QStringLiteral("Seggiolina"), 424, 240, 100);
-    CheckBox4 = check("CheckBox4", QStringLiteral("Barella"), 528, 240, 90);
+    CheckBox2 = f.check("CheckBox2", QStringLiteral("Cammina"), 32, 240, 90);
+    LabelPeso = f.label("LabelPeso", QStringLiteral("Peso"), 130, 243, 36, 18);
+    Edit9 = f.edit("Edit9", 170, 240, 50);
+    LabelDaPortare = f.label("LabelDaPortare", QStringLiteral("Da Portare"), 240, 243, 76, 18);
+    CheckBox3 = f.check("CheckBox3", QStringLiteral("Portantina"), 320, 240, 100);
+    CheckBox5 = f.check("CheckBox5", QStringLiteral("Seggiolina"), 424, 240, 100);
+    CheckBox4 = f.check("CheckBox4", QStringLiteral("Barella"), 528, 240, 90);
 
-    LabelServizio = label(QStringLiteral("Servizio"), 32, 272, 112, "LabelServizio");
-    ComboBox9 = combo("ComboBox9", 150, 272, 270);
+    LabelServizio = f.label("LabelServizio", QStringLiteral("Servizio"), 32, 275, 112, 18);
+    ComboBox9 = f.dropDown("ComboBox9", 150, 272, 270);
     ComboBox9->addItems({QStringLiteral("VISITA OCULISTICA"), QStringLiteral("DIMISSIONE"), QStringLiteral("RICOVERO")});
     ComboBox9->setCurrentIndex(-1);
-    LabelTipoMezzo = label(QStringLiteral("Tipo Mezzo"), 436, 272, 90, "LabelTipoMezzo");
-    ComboBox6 = combo("ComboBox6", 530, 272, 230);
+    LabelTipoMezzo = f.label("LabelTipoMezzo", QStringLiteral("Tipo Mezzo"), 436, 275, 90, 18);
+    ComboBox6 = f.dropDown("ComboBox6", 530, 272, 230);
     ComboBox6->addItems({QStringLiteral("AUTO"), QStringLiteral("AMB. ORD."), QStringLiteral("AMB. EMER."),
                          QStringLiteral("PULMINO"), QStringLiteral("MEZZO ATTR.")});
     ComboBox6->setCurrentIndex(-1);
 
-    LabelNote = label(QStringLiteral("Note:"), 32, 304, 112, "LabelNote");
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(150, 304, 610, 96);
-    MemoM = new QPlainTextEdit(this);
-    MemoM->setObjectName(QStringLiteral("MemoM"));
+    LabelNote = f.label("LabelNote", QStringLiteral("Note:"), 32, 307, 112, 18);
+    Memo1 = f.memo("Memo1", 150, 304, 610, 96);
+    MemoM = f.memo("MemoM", 0, 0, 100, 30);  // the text of each crew mail, never shown
     MemoM->setVisible(false);
 
     // Vehicle and crew, in a fixed-pitch bold font.
     QFont crew = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     crew.setBold(true);
-    label(QStringLiteral("Mezzo:"), 790, 48, 64);
-    ComboBox1 = combo("ComboBox1", 858, 48, 216);
-    label(QStringLiteral("Autista:"), 790, 80, 64);
-    ComboBox2 = combo("ComboBox2", 858, 80, 216);
-    label(QStringLiteral("Socc. 1"), 790, 112, 64);
-    ComboBox3 = combo("ComboBox3", 858, 112, 216);
-    label(QStringLiteral("Socc. 2"), 790, 144, 64);
-    ComboBox4 = combo("ComboBox4", 858, 144, 216);
-    label(QStringLiteral("Socc. 3"), 790, 176, 64);
-    ComboBox7 = combo("ComboBox7", 858, 176, 216);
+    f.label("LabelMezzo", QStringLiteral("Mezzo:"), 790, 51, 64, 18);
+    ComboBox1 = f.dropDown("ComboBox1", 858, 48, 216);
+    f.label("LabelAutista", QStringLiteral("Autista:"), 790, 83, 64, 18);
+    ComboBox2 = f.dropDown("ComboBox2", 858, 80, 216);
+    f.label("LabelSocc1", QStringLiteral("Socc. 1"), 790, 115, 64, 18);
+    ComboBox3 = f.dropDown("ComboBox3", 858, 112, 216);
+    f.label("LabelSocc2", QStringLiteral("Socc. 2"), 790, 147, 64, 18);
+    ComboBox4 = f.dropDown("ComboBox4", 858, 144, 216);
+    f.label("LabelSocc3", QStringLiteral("Socc. 3"), 790, 179, 64, 18);
+    ComboBox7 = f.dropDown("ComboBox7", 858, 176, 216);
     for (DropDownBox *c : {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox7}) c->setFont(crew);
 
-    auto radio = [this](const char *name, const QString &text, int y) {
-        auto *r = new QRadioButton(text, this);
-        r->setObjectName(QString::fromLatin1(name));
-        r->setGeometry(858, y, 216, 24);
-        return r;
-    };
-    RadioButton1 = radio("RadioButton1", QStringLiteral("Sociale"), 216);
-    RadioButton4 = radio("RadioButton4", QStringLiteral("Servizio Privato"), 240);
-    RadioButton5 = radio("RadioButton5", QStringLiteral("Servizio In convenzione"), 264);
-    CheckBox1 = check("CheckBox1", QStringLiteral("Invio Mail "), 858, 304, 150);
+    RadioButton1 = f.radio("RadioButton1", QStringLiteral("Sociale"), 858, 216, 216);
+    RadioButton4 = f.radio("RadioButton4", QStringLiteral("Servizio Privato"), 858, 240, 216);
+    RadioButton5 = f.radio("RadioButton5", QStringLiteral("Servizio In convenzione"), 858, 264, 216);
+    CheckBox1 = f.check("CheckBox1", QStringLiteral("Invio Mail "), 858, 304, 150);
     CheckBox1->setChecked(true);
 
-    auto button = [this](const char *name, const QString &text, int x) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(x, 420, 110, 32);
-        b->setAutoDefault(false);
-        return b;
-    };
-    Button4 = button("Button4", QStringLiteral("Tempi"), 32);
-    Button3 = button("Button3", QStringLiteral("Copia"), 154);
-    Button5 = button("Button5", QStringLiteral("Ripetibili"), 276);
-    Button1 = button("Button1", QStringLiteral("Salva"), 836);
-    Button2 = button("Button2", QStringLiteral("Stampa"), 964);
+    Button4 = f.button("Button4", QStringLiteral("Tempi"), 32, 420, 110);
+    Button3 = f.button("Button3", QStringLiteral("Copia"), 154, 420, 110);
+    Button5 = f.button("Button5", QStringLiteral("Ripetibili"), 276, 420, 110);
+    Button1 = f.button("Button1", QStringLiteral("Salva"), 836, 420, 110);
+    Button2 = f.button("Button2", QStringLiteral("Stampa"), 964, 420, 110);
+
+    // The service's columns (as the view servizic gives them), the parameters of its save
+    // and the controls that show them. The crew and the vehicle are shown by name and
+    // stored by key: their keys are looked up by hand in the save; so is the kind of
+    // service, one of three radio buttons.
+    m_fields.text(QStringLiteral("Data"), QString(), Label4)
+        .converted(QStringLiteral("dataservizio"), QStringLiteral("ME1"), MaskEdit1, FieldKind::Date,
+                   // the day of the service at midnight; an empty box is refused
+                   [](const QString &t, bool) { return QDateTime(strToDate(t), QTime(0, 0)); })
+        .converted(QStringLiteral("orariovisita"), QStringLiteral("ME4"), MaskEdit4, FieldKind::Time, timeText)
+        .converted(QStringLiteral("orariopartenza"), QStringLiteral("ME2"), MaskEdit2, FieldKind::Time, timeText)
+        .converted(QStringLiteral("durata"), QStringLiteral("DUR"), MaskEdit3, FieldKind::Time, timeText)
+        .text(QStringLiteral("cognomepz"), QStringLiteral("ED1"), Edit1)
+        .text(QStringLiteral("nomepz"), QStringLiteral("ED4"), Edit4)
+        .text(QStringLiteral("telefonoab"), QStringLiteral("ED8"), Edit8)
+        .trimmed(QStringLiteral("codicefiscale"), QStringLiteral("CFS"), MaskEdit5)
+        .text(QStringLiteral("cognomecampanello"), QStringLiteral("ED5"), Edit5)
+        .text(QStringLiteral("indirizzoabitazione"), QStringLiteral("ED2"), Edit2)
+        .text(QStringLiteral("comuneabitazione"), QStringLiteral("ED6"), Edit6)
+        .text(QStringLiteral("pianoabitazione"), QStringLiteral("ED7"), Edit7)
+        .text(QStringLiteral("luogoprelievo"), QStringLiteral("ED3"), ComboBox8)
+        .text(QStringLiteral("destinazionepz"), QStringLiteral("CB5"), ComboBox5)
+        .text(QStringLiteral("servizio"), QStringLiteral("SER"), ComboBox9)
+        .flag(QStringLiteral("pzcammina"), QStringLiteral("RB1"), CheckBox2, QStringLiteral("Y"), QStringLiteral("N"))
+        // a weight that is no number is stored as the text 0
+        .converted(QStringLiteral("pesopz"), QStringLiteral("ED9"), Edit9, FieldKind::Text,
+                   [](const QString &t, bool) { return QString::number(strToIntDef(t.trimmed(), 0)); })
+        .text(QStringLiteral("NRE"), QStringLiteral("NER"), Edit10)
+        .text(QStringLiteral("tipomezzo"), QStringLiteral("CB6"), ComboBox6)
+        // a staff number that is no number is 2
+        .converted(QStringLiteral("persone"), QStringLiteral("PRS"), Edit3, FieldKind::Int,
+                   [](const QString &t, bool) { return strToIntDef(t.trimmed(), 2); })
+        .flag(QStringLiteral("portantina"), QStringLiteral("RB2"), CheckBox3, QStringLiteral("Y"), QStringLiteral("N"))
+        .flag(QStringLiteral("seggiolina"), QStringLiteral("RB4"), CheckBox5, QStringLiteral("Y"), QStringLiteral("N"))
+        .flag(QStringLiteral("barella"), QStringLiteral("RB3"), CheckBox4, QStringLiteral("Y"), QStringLiteral("N"))
+        .text(QStringLiteral("siglamezzo"), QString(), ComboBox1)
+        .text(QStringLiteral("Autista"), QString(), ComboBox2)
+        .text(QStringLiteral("Volontario1"), QString(), ComboBox3)
+        .text(QStringLiteral("Volontario2"), QString(), ComboBox4)
+        .text(QStringLiteral("Volontario3"), QString(), ComboBox7)
+        .text(QStringLiteral("note"), QStringLiteral("NTT"), Memo1);
 
     on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
@@ -230,7 +216,7 @@ bool TFoServizio::sociale() const { return RadioButton1->isChecked(); }
 
 void TFoServizio::showEvent(QShowEvent *e)
 {
-    QDialog::showEvent(e);
+    RecordWindow::showEvent(e);
     if (m_shown) return;
     m_shown = true;
     guard([this] { FormShow(); });
@@ -244,36 +230,7 @@ void TFoServizio::FormShow()
         q.bindInt(QStringLiteral("IDP"), m_id);
         q.open();
         if (!q.isEmpty()) {
-            Label4->setText(q.str(QStringLiteral("Data")));
-            MaskEdit1->setText(dateToStr(q.date(QStringLiteral("dataservizio"))));
-            MaskEdit4->setText(q.str(QStringLiteral("orariovisita")).left(5));
-            MaskEdit2->setText(q.str(QStringLiteral("orariopartenza")).left(5));
-            MaskEdit3->setText(q.str(QStringLiteral("durata")).left(5));
-            Edit1->setText(q.str(QStringLiteral("cognomepz")));
-            Edit4->setText(q.str(QStringLiteral("nomepz")));
-            Edit8->setText(q.str(QStringLiteral("telefonoab")));
-            MaskEdit5->setText(q.str(QStringLiteral("codicefiscale")));
-            Edit5->setText(q.str(QStringLiteral("cognomecampanello")));
-            Edit2->setText(q.str(QStringLiteral("indirizzoabitazione")));
-            Edit6->setText(q.str(QStringLiteral("comuneabitazione")));
-            Edit7->setText(q.str(QStringLiteral("pianoabitazione")));
-            ComboBox8->setEditText(q.str(QStringLiteral("luogoprelievo")));
-            ComboBox5->setEditText(q.str(QStringLiteral("destinazionepz")));
-            ComboBox9->setEditText(q.str(QStringLiteral("servizio")));
-            CheckBox2->setChecked(q.str(QStringLiteral("pzcammina")) == QLatin1String("Y"));
-            Edit9->setText(q.str(QStringLiteral("pesopz")));
-            Edit10->setText(q.str(QStringLiteral("NRE")));
-            ComboBox6->setEditText(q.str(QStringLiteral("tipomezzo")));
-            Edit3->setText(QString::number(q.integer(QStringLiteral("persone"))));
-            CheckBox3->setChecked(q.str(QStringLiteral("portantina")) == QLatin1String("Y"));
-            CheckBox5->setChecked(q.str(QStringLiteral("seggiolina")) == QLatin1String("Y"));
-            CheckBox4->setChecked(q.str(QStringLiteral("barella")) == QLatin1String("Y"));
-            ComboBox1->setEditText(q.str(QStringLiteral("siglamezzo")));
-            ComboBox2->setEditText(q.str(QStringLiteral("Autista")));
-            ComboBox3->setEditText(q.str(QStringLiteral("Volontario1")));
-            ComboBox4->setEditText(q.str(QStringLiteral("Volontario2")));
-            ComboBox7->setEditText(q.str(QStringLiteral("Volontario3")));
-            Memo1->setPlainText(q.str(QStringLiteral("note")));
+            m_fields.load(q);
             const QString kind = q.str(QStringLiteral("convenzione"));
             const auto radios = {RadioButton1, RadioButton4, RadioButton5};
             if (kind == QLatin1String("N")) chooseRadio(RadioButton4, radios);
@@ -396,6 +353,7 @@ QString TFoServizio::RisorsaLibera(const QString &tipo, const QString &risorsa)
 
 void TFoServizio::Button1Click()
 {
+    ConnectionScope scope(kDb3);  // disconnected after the save, stored or not
     Query q(kDb3);
     if (m_id > 0) {
         q.add(QStringLiteral("update servizi set dataservizio=:ME1,orariopartenza=:ME2,durata=:DUR,nomepz=:ED4,luogoprelievo=:ED3,destinazionepz=:CB5,cognomepz=:ED1,note=:NTT,IdMezzo=:MEZ,IdAutista=:AUT,Idvolontario1=:VO1,IdVolontario2=:VO2,IdVolontario3=:VO3,orariovisita=:ME4,cognomecampanello=:ED5,indirizzoabitazione=:ED2,comuneabitazione=:ED6,pianoabitazione=:ED7,telefonoab=:ED8,tipomezzo=:CB6,pesopz=:ED9,pzcammina=:RB1,portantina=:RB2,barella=:RB3,convenzione=:CNV,servizio=:SER,seggiolina=:RB4,codicefiscale=:CFS,persone=:PRS,NRE=:NER where ID=:IDS"));
@@ -403,48 +361,22 @@ void TFoServizio::Button1Click()
     } else {
         q.add(QStringLiteral("insert into servizi(dataservizio,orariopartenza,durata,nomepz,luogoprelievo,destinazionepz,cognomepz,note,Idmezzo,IdAutista,IdVolontario1,IdVolontario2,IdVolontario3,orariovisita,cognomecampanello,indirizzoabitazione,comuneabitazione,pianoabitazione,telefonoab,tipomezzo,pesopz,pzcammina,portantina,barella,convenzione,servizio,seggiolina,codicefiscale,persone,NRE) values(:ME1,:ME2,:DUR,:ED4,:ED3,:CB5,:ED1,:NTT,:MEZ,:AUT,:VO1,:VO2,:VO3,:ME4,:ED5,:ED2,:ED6,:ED7,:ED8,:CB6,:ED9,:RB1,:RB2,:RB3,:CNV,:SER,:RB4,:CFS,:PRS,:NER)"));
     }
-    q.bindDateTime(QStringLiteral("ME1"), QDateTime(strToDate(MaskEdit1->text()), QTime(0, 0)));
-    bindTime(q, QStringLiteral("ME2"), MaskEdit2);
-    bindTime(q, QStringLiteral("DUR"), MaskEdit3);
-    bindTime(q, QStringLiteral("ME4"), MaskEdit4);
-    q.bindText(QStringLiteral("ED4"), Edit4->text());
-    q.bindText(QStringLiteral("ED3"), ComboBox8->currentText());
-    q.bindText(QStringLiteral("CB5"), ComboBox5->currentText());
-    q.bindText(QStringLiteral("ED1"), Edit1->text());
-    q.bindText(QStringLiteral("NTT"), Memo1->toPlainText());
+    m_fields.bind(q);
     q.bindInt(QStringLiteral("MEZ"), vehicleKey(kDb3, ComboBox1->currentText()));
     q.bindInt(QStringLiteral("AUT"), personKey(kDb3, ComboBox2->currentText()));
     q.bindInt(QStringLiteral("VO1"), personKey(kDb3, ComboBox3->currentText()));
     q.bindInt(QStringLiteral("VO2"), personKey(kDb3, ComboBox4->currentText()));
     q.bindInt(QStringLiteral("VO3"), personKey(kDb3, ComboBox7->currentText()));
-    q.bindText(QStringLiteral("ED5"), Edit5->text());
-    q.bindText(QStringLiteral("ED2"), Edit2->text());
-    q.bindText(QStringLiteral("ED6"), Edit6->text());
-    q.bindText(QStringLiteral("ED7"), Edit7->text());
-    q.bindText(QStringLiteral("ED8"), Edit8->text());
-    q.bindText(QStringLiteral("CB6"), ComboBox6->currentText());
-    q.bindText(QStringLiteral("ED9"), QString::number(strToIntDef(Edit9->text().trimmed(), 0)));
-    q.bindText(QStringLiteral("RB1"), yn(CheckBox2));
-    q.bindText(QStringLiteral("RB2"), yn(CheckBox3));
-    q.bindText(QStringLiteral("RB3"), yn(CheckBox4));
-    q.bindText(QStringLiteral("RB4"), yn(CheckBox5));
     // No kind chosen leaves CNV without a value: the statement fails and stores nothing.
     if (RadioButton1->isChecked()) q.bindText(QStringLiteral("CNV"), QStringLiteral("S"));
     else if (RadioButton4->isChecked()) q.bindText(QStringLiteral("CNV"), QStringLiteral("N"));
     else if (RadioButton5->isChecked()) q.bindText(QStringLiteral("CNV"), QStringLiteral("Y"));
-    q.bindText(QStringLiteral("SER"), ComboBox9->currentText());
-    q.bindText(QStringLiteral("CFS"), MaskEdit5->text().trimmed());
-    q.bindInt(QStringLiteral("PRS"), strToIntDef(Edit3->text().trimmed(), 2));
-    q.bindText(QStringLiteral("NER"), Edit10->text());
-    try {
-        q.exec();
-    } catch (...) {
-        vlm::disconnect(kDb3);
-        throw;
-    }
-    vlm::disconnect(kDb3);
+    q.exec();
+    markSaved();
     accept();
 }
+
+void TFoServizio::saveRecord() { Button1Click(); }
 
 void TFoServizio::Button3Click()
 {

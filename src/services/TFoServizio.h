@@ -1,5 +1,6 @@
 #pragma once
-#include <QDialog>
+#include "platform/Binding.h"
+#include "platform/Windows.h"
 
 class QCheckBox;
 class QLabel;
@@ -16,7 +17,7 @@ class Query;
 // The service editor: one transport service entered or changed, its drop-downs filled from
 // the database, the resource check on every change of vehicle or crew, the save, the copy,
 // the timings, the repetition over a period, the printed sheet and the crew mails.
-class TFoServizio : public QDialog {
+class TFoServizio : public vlm::RecordWindow {
     Q_OBJECT
 public:
     explicit TFoServizio(QWidget *parent = nullptr);
@@ -61,6 +62,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    void saveRecord() override;
 
 private:
     void build();
@@ -70,4 +72,5 @@ private:
 
     qint64 m_id = 0;
     bool m_shown = false;
+    vlm::Binding m_fields;
 };

@@ -31,7 +31,11 @@ QTime orario(const QString &text)
 void TFoServizio::Button2Click()
 {
     printSheet();
-    if (CheckBox1->isChecked()) sendCrewMails();
+    if (!CheckBox1->isChecked()) return;
+    // The mails are written in the hidden MemoM: that is no typed work of the user.
+    const bool typed = isModified();
+    sendCrewMails();
+    if (!typed) markSaved();
 }
 
 void TFoServizio::sendCrewMails()

@@ -2,6 +2,7 @@
 
 #include "platform/Convert.h"
 #include "platform/Db.h"
+#include "platform/Form.h"
 #include "platform/Dialogs.h"
 #include "platform/GridTable.h"
 #include "platform/Guard.h"
@@ -32,51 +33,41 @@ QString hhmm(const Query &q, const QString &col)
 
 // ---------------------------------------------------------------- entry window
 
-TFoStby::TFoStby(QWidget *parent) : QDialog(parent)
+TFoStby::TFoStby(QWidget *parent) : RecordWindow(parent)
 {
     setObjectName(QStringLiteral("TFoStby"));
     setWindowTitle(QStringLiteral("StandBy Mezzo"));
     setFixedSize(330, 260);
 
-    auto label = [this](QLabel *&l, const char *name, const QString &text, int y) {
-        l = new QLabel(text, this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setGeometry(20, y + 3, 110, 20);
-    };
-    label(Label1, "Label1", QStringLiteral("Data"), 20);
-    label(Label2, "Label2", QStringLiteral("Ora Inizio"), 56);
-    label(Label3, "Label3", QStringLiteral("Ora Fine"), 92);
-    label(Label4, "Label4", QStringLiteral("Mezzo"), 128);
-    label(Label5, "Label5", QStringLiteral("Tipo Standby"), 164);
-
-    EdI = new MaskEdit(QStringLiteral("!99/99/0000;1;_"), this);
-    EdI->setObjectName(QStringLiteral("EdI"));
-    EdI->setGeometry(140, 20, 100, 26);
-    MaskEdit1 = new MaskEdit(QStringLiteral("!90:00;1;_"), this);
-    MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
-    MaskEdit1->setGeometry(140, 56, 60, 26);
-    MaskEdit2 = new MaskEdit(QStringLiteral("!90:00;1;_"), this);
-    MaskEdit2->setObjectName(QStringLiteral("MaskEdit2"));
-    MaskEdit2->setGeometry(140, 92, 60, 26);
-
-    CBMezzo = new QComboBox(this);
-    CBMezzo->setObjectName(QStringLiteral("CBMezzo"));
-    CBMezzo->setEditable(true);
+    Form f(this);
+    Label1 = f.label(QStringLiteral("Data"), 20, 23, 110);
+    Label2 = f.label(QStringLiteral("Ora Inizio"), 20, 59, 110);
+    Label3 = f.label(QStringLiteral("Ora Fine"), 20, 95, 110);
+    Label4 = f.label(QStringLiteral("Mezzo"), 20, 131, 110);
+    Label5 = f.label(QStringLiteral("Tipo Standby"), 20, 167, 110);
+    EdI = f.date("EdI", 140, 20);
+    MaskEdit1 = f.time("MaskEdit1", 140, 56);
+    MaskEdit2 = f.time("MaskEdit2", 140, 92);
+    CBMezzo = f.combo("CBMezzo", 140, 128, 170);
     CBMezzo->setInsertPolicy(QComboBox::NoInsert);
-    CBMezzo->setGeometry(140, 128, 170, 26);
-    CBTipo = new QComboBox(this);
-    CBTipo->setObjectName(QStringLiteral("CBTipo"));
-    CBTipo->setEditable(true);
-    CBTipo->setInsertPolicy(QComboBox::NoInsert);
-    CBTipo->setGeometry(140, 164, 170, 26);
-    CBTipo->addItems({QStringLiteral("BRAVO 1"), QStringLiteral("BRAVO 2"), QStringLiteral("BRAVO 3"),
+    CBTipo = f.combo("CBTipo", 140, 164, 170,
+                     {QStringLiteral("BRAVO 1"), QStringLiteral("BRAVO 2"), QStringLiteral("BRAVO 3"),
                       QStringLiteral("ORDINARIA 1 "), QStringLiteral("ORDINARIA 2"), QStringLiteral("ORDINARIA 3")});
+    CBTipo->setInsertPolicy(QComboBox::NoInsert);
     CBTipo->setEditText(QString());
+    Button1 = f.button("Button1", QStringLiteral("Salva"), 140, 208, 100);
 
-    Button1 = new QPushButton(QStringLiteral("Salva"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setAutoDefault(false);
-    Button1->setGeometry(140, 208, 100, 32);
+    // The list fills the boxes before showing the window: nothing is loaded here. Every
+    // value is converted before anything is sent, so a bad box stores nothing.
+    m_fields
+        .converted(QString(), QStringLiteral("DTS"), EdI, FieldKind::Date,
+                   [](const QString &t, bool) { return QDateTime(strToDate(t.trimmed()), QTime(0, 0)); })
+        .converted(QString(), QStringLiteral("ORS"), MaskEdit1, FieldKind::Time,
+                   [](const QString &t, bool) { return timeValue(strToTime(t)); })
+        .converted(QString(), QStringLiteral("DRT"), MaskEdit2, FieldKind::Time,
+                   [](const QString &t, bool) { return timeValue(strToTime(t)); })
+        .text(QString(), QStringLiteral("SIG"), CBMezzo)
+        .text(QString(), QStringLiteral("TPS"), CBTipo);
 
     on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 
@@ -96,11 +87,6 @@ void TFoStby::FormCreate()
 
 void TFoStby::Button1Click()
 {
-    // Every value is converted before anything is sent: a bad box stores nothing.
-    const QDate giorno = strToDate(EdI->text().trimmed());
-    const QTime inizio = strToTime(MaskEdit1->text());
-    const QTime fine = strToTime(MaskEdit2->text());
-
     Query q(kDB);
     if (m_id > 0) {
         q.add(QStringLiteral("update standby set dataservizio=:DTS,orainizio=:ORS,durata=:DRT,siglamezzo=:SIG,tiposervizio=:TPS where ID=:IDS"));
@@ -108,17 +94,14 @@ void TFoStby::Button1Click()
     } else {
         q.add(QStringLiteral("insert into standby(dataservizio,orainizio,durata,siglamezzo,tiposervizio) values(:DTS,:ORS,:DRT,:SIG,:TPS)"));
     }
-    q.bindDateTime(QStringLiteral("DTS"), QDateTime(giorno, QTime(0, 0)));
-    q.bindDateTime(QStringLiteral("ORS"), timeValue(inizio));
-    q.bindDateTime(QStringLiteral("DRT"), timeValue(fine));
-    q.bindText(QStringLiteral("SIG"), CBMezzo->currentText());
-    q.bindText(QStringLiteral("TPS"), CBTipo->currentText());
+    m_fields.bind(q);
     q.exec();
     if (m_id <= 0) {
         // Keep the new key, so that a second "Salva" changes this stand-by instead of
         // storing it twice.
         m_id = lastInsertId(kDB);
     }
+    markSaved();
 }
 
 // ---------------------------------------------------------------- list window
@@ -149,12 +132,10 @@ TFoStandby::TFoStandby(QWidget *parent) : ListWindow(parent), m_model(nullptr)
     DBGrid1->setGridModel(m_model);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
 
-    Button1 = new QPushButton(QStringLiteral(" + "), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setAutoDefault(false);
-    Button2 = new QPushButton(QStringLiteral("-"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setAutoDefault(false);
+    // Placed by resizeEvent.
+    Form f(this);
+    Button1 = f.button("Button1", QStringLiteral(" + "), 0, 0, 100, 30);
+    Button2 = f.button("Button2", QStringLiteral("-"), 0, 0, 100, 30);
     QFont bf = Button1->font();
     bf.setPointSize(16);
     bf.setBold(true);

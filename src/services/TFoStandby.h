@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Binding.h"
 #include "platform/Windows.h"
 
 class QComboBox;
@@ -12,7 +13,7 @@ class MaskEdit;
 }  // namespace vlm
 
 // The entry window of one vehicle stand-by: day, start and end time, vehicle and kind.
-class TFoStby : public QDialog {
+class TFoStby : public vlm::RecordWindow {
     Q_OBJECT
 public:
     explicit TFoStby(QWidget *parent = nullptr);
@@ -32,8 +33,12 @@ public:
     void FormCreate();    // the active vehicles into "Mezzo"
     void Button1Click();  // store
 
+protected:
+    void saveRecord() override { Button1Click(); }
+
 private:
     qint64 m_id = 0;
+    vlm::Binding m_fields;
 };
 
 // The list of the vehicle stand-bys from today on; adds, opens and deletes them.

@@ -2,6 +2,7 @@
 
 #include "platform/Db.h"
 #include "platform/Guard.h"
+#include "platform/Form.h"
 #include "platform/MaskEdit.h"
 
 #include <QLabel>
@@ -14,33 +15,33 @@ TFoTempi::TFoTempi(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Tempi servizio"));
     setFixedSize(330, 270);
 
-    Label1 = new QLabel(QStringLiteral("Orari Servizio "), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    QFont f = Label1->font();
-    f.setPointSize(12);
-    f.setBold(true);
-    Label1->setFont(f);
-    Label1->setGeometry(24, 12, 150, 26);
-    Label2 = new QLabel(this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setFont(f);
-    Label2->setGeometry(180, 12, 120, 26);
+    Form f(this, 24);
+    Label1 = f.label(QStringLiteral("Orari Servizio "), 24, 12, 150, 26);
+    QFont big = Label1->font();
+    big.setPointSize(12);
+    big.setBold(true);
+    Label1->setFont(big);
+    Label2 = f.label(QString(), 180, 12, 120, 26);
+    Label2->setFont(big);
 
+    // Times of the service to the second.
     const QString mask = QStringLiteral("!90:00:00;1;_");
-    auto row = [&](const char *name, const QString &text, int y) {
-        auto *l = new QLabel(text, this);
-        l->setGeometry(24, y + 3, 150, 18);
-        auto *e = new MaskEdit(mask, this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setGeometry(180, y, 90, 24);
-        return e;
-    };
-    MaskEdit1 = row("MaskEdit1", QStringLiteral("Ora Partenza"), 52);
-    MaskEdit2 = row("MaskEdit2", QStringLiteral("Arrivo Obbiettivo"), 84);
-    MaskEdit3 = row("MaskEdit3", QStringLiteral("Partenza Obbiettivo"), 116);
-    MaskEdit4 = row("MaskEdit4", QStringLiteral("Arrivo Destinazione"), 148);
-    MaskEdit5 = row("MaskEdit5", QStringLiteral("Libero Operativo"), 180);
-    MaskEdit6 = row("MaskEdit6", QStringLiteral("Rientro in sede "), 212);
+    const struct {
+        MaskEdit *&box;
+        const char *name;
+        QString caption;
+    } rows[] = {{MaskEdit1, "MaskEdit1", QStringLiteral("Ora Partenza")},
+                {MaskEdit2, "MaskEdit2", QStringLiteral("Arrivo Obbiettivo")},
+                {MaskEdit3, "MaskEdit3", QStringLiteral("Partenza Obbiettivo")},
+                {MaskEdit4, "MaskEdit4", QStringLiteral("Arrivo Destinazione")},
+                {MaskEdit5, "MaskEdit5", QStringLiteral("Libero Operativo")},
+                {MaskEdit6, "MaskEdit6", QStringLiteral("Rientro in sede ")}};
+    int y = 52;
+    for (const auto &r : rows) {
+        f.label(r.caption, 24, y + 3, 150, 18);
+        r.box = f.mask(r.name, mask, 180, y, 90);
+        y += 32;
+    }
 }
 
 void TFoTempi::setServizio(qint64 id, const QString &numero)

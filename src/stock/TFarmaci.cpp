@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/GridTable.h"
 #include "platform/Guard.h"
+#include "platform/Form.h"
 #include "stock/Barcode.h"
 #include "stock/TFoFarMov.h"
 #include "stock/TFoFarma.h"
@@ -42,26 +43,17 @@ TFarmaci::TFarmaci(QWidget *parent) : ListWindow(parent), m_model(nullptr)
 
     QFont big = font();
     big.setPointSize(16);
-    Label1 = new QLabel(QStringLiteral("Articolo"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Form f(this);
+    Label1 = f.label("Label1", QStringLiteral("Articolo"), 16, 14, 100, 32);
     Label1->setFont(big);
-    Label1->setGeometry(16, 14, 100, 32);
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1 = f.edit("Edit1", 120, 12, 360, 36);
     Edit1->setFont(big);
-    Edit1->setGeometry(120, 12, 360, 36);
     Label1->setBuddy(Edit1);
     Edit1->installEventFilter(this);
 
-    CheckBox1 = new QCheckBox(QStringLiteral("Sottoscorta"), this);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setGeometry(500, 18, 110, 24);
-    CheckBox2 = new QCheckBox(QStringLiteral("Giacenza zero"), this);
-    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
-    CheckBox2->setGeometry(615, 18, 125, 24);
-    CheckBox3 = new QCheckBox(QStringLiteral("Con Scaduti"), this);
-    CheckBox3->setObjectName(QStringLiteral("CheckBox3"));
-    CheckBox3->setGeometry(745, 18, 115, 24);
+    CheckBox1 = f.check("CheckBox1", QStringLiteral("Sottoscorta"), 500, 18, 110);
+    CheckBox2 = f.check("CheckBox2", QStringLiteral("Giacenza zero"), 615, 18, 125);
+    CheckBox3 = f.check("CheckBox3", QStringLiteral("Con Scaduti"), 745, 18, 115);
 
     DBGrid1 = new DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -75,12 +67,9 @@ TFarmaci::TFarmaci(QWidget *parent) : ListWindow(parent), m_model(nullptr)
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->viewport()->installEventFilter(this);
 
-    Button1 = new QPushButton(QStringLiteral("Nuovo"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setAutoDefault(false);
-    Button2 = new QPushButton(QStringLiteral("Movimentazione"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setAutoDefault(false);
+    // Placed by resizeEvent.
+    Button1 = f.button("Button1", QStringLiteral("Nuovo"), 0, 0, 100, 30);
+    Button2 = f.button("Button2", QStringLiteral("Movimentazione"), 0, 0, 100, 30);
 
     on(Edit1, &QLineEdit::textEdited, this, [this] { Edit1Edited(Edit1->text()); });
     on(CheckBox1, &QCheckBox::clicked, this, [this] { CarElenco(); });

@@ -5,6 +5,7 @@
 #include "platform/GridTable.h"
 #include "platform/Guard.h"
 #include "platform/MaskEdit.h"
+#include "platform/Form.h"
 #include "reports/TQR5.h"
 
 #include <QComboBox>
@@ -86,7 +87,7 @@ public:
             c->addItems(m_w->articleNames());
             ed = c;
         } else if (field == fSca) {
-            ed = new MaskEdit(QStringLiteral("!99/99/0000;1;_"), parent);
+            ed = new MaskEdit(kDateMask, parent);
         } else if (field == fPos) {
             auto *e = new QLineEdit(parent);
             e->setMaxLength(25);
@@ -159,14 +160,10 @@ TFoCheck::TFoCheck(QWidget *parent) : QDialog(parent), m_model(nullptr)
         .addInt(fId)
         .addInt(fIdf);
 
-    Label1 = new QLabel(QStringLiteral("Mezzo"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(16, 16, 50, 22);
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setEditable(true);
+    Form f(this);
+    Label1 = f.label("Label1", QStringLiteral("Mezzo"), 16, 16, 50, 22);
+    ComboBox1 = f.combo("ComboBox1", 70, 14, 200);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->setGeometry(70, 14, 200, 26);
     Label1->setBuddy(ComboBox1);
 
     DBGrid1 = new DBGrid(this);
@@ -187,13 +184,10 @@ TFoCheck::TFoCheck(QWidget *parent) : QDialog(parent), m_model(nullptr)
     DBGrid1->installEventFilter(this);
     DBGrid1->viewport()->installEventFilter(this);
 
-    Button1 = new QPushButton(QStringLiteral("Salva"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral(" - "), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button3 = new QPushButton(QStringLiteral("Stampa"), this);
-    Button3->setObjectName(QStringLiteral("Button3"));
-    for (QPushButton *b : {Button1, Button2, Button3}) b->setAutoDefault(false);
+    // Placed by resizeEvent.
+    Button1 = f.button("Button1", QStringLiteral("Salva"), 0, 0, 100, 30);
+    Button2 = f.button("Button2", QStringLiteral(" - "), 0, 0, 100, 30);
+    Button3 = f.button("Button3", QStringLiteral("Stampa"), 0, 0, 100, 30);
 
     on(ComboBox1, &QComboBox::editTextChanged, this, [this] { ComboBox1Change(); });
     on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });

@@ -7,6 +7,7 @@
 #include "platform/Guard.h"
 #include "platform/MaskEdit.h"
 #include "platform/Controls.h"
+#include "platform/Form.h"
 #include "stock/Barcode.h"
 #include "stock/Lotti.h"
 #include "stock/TFoLotto.h"
@@ -52,34 +53,23 @@ TFoFarMov::TFoFarMov(QWidget *parent)
 
     QFont big = font();
     big.setPointSize(14);
-    ComboBox1 = new DropDownBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    Form f(this);
+    ComboBox1 = f.dropDown("ComboBox1", 16, 12, 420, 34);
     ComboBox1->setFont(big);
-    ComboBox1->setGeometry(16, 12, 420, 34);
     ComboBox1->lineEdit()->installEventFilter(this);
 
-    Label1 = new QLabel(QStringLiteral("Articolo"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(16, 56, 70, 24);
-    Label2 = new QLabel(this);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    Label1 = f.label("Label1", QStringLiteral("Articolo"), 16, 56, 70, 24);
+    Label2 = f.label("Label2", QString(), 90, 52, 520, 30);
     QFont bold = big;
     bold.setBold(true);
     Label2->setFont(bold);
-    Label2->setGeometry(90, 52, 520, 30);
-    Label3 = new QLabel(this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setGeometry(90, 84, 520, 24);
-    Label4 = new QLabel(QStringLiteral("Q.TA Totale "), this);
-    Label4->setObjectName(QStringLiteral("Label4"));
+    Label3 = f.label("Label3", QString(), 90, 84, 520, 24);
+    Label4 = f.label("Label4", QStringLiteral("Q.TA Totale "), 640, 56, 140, 30);
     Label4->setFont(big);
-    Label4->setGeometry(640, 56, 140, 30);
-    Label5 = new QLabel(this);
-    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5 = f.label("Label5", QString(), 790, 48, 190, 44);
     QFont huge = bold;
     huge.setPointSize(22);
     Label5->setFont(huge);
-    Label5->setGeometry(790, 48, 190, 44);
 
     DBGrid2 = new DBGrid(this);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
@@ -93,10 +83,7 @@ TFoFarMov::TFoFarMov(QWidget *parent)
     DBGrid2->horizontalHeader()->setStretchLastSection(true);
     DBGrid2->setGeometry(16, 116, 780, 200);
 
-    Button1 = new QPushButton(QStringLiteral("Movimentazione"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(812, 116, 172, 44);
-    Button1->setAutoDefault(false);
+    Button1 = f.button("Button1", QStringLiteral("Movimentazione"), 812, 116, 172, 44);
 
     DBGrid1 = new DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));

@@ -2,6 +2,7 @@
 
 #include "platform/Convert.h"
 #include "platform/Db.h"
+#include "platform/Form.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 
@@ -12,48 +13,46 @@
 using namespace vlm;
 
 
-TFoFarma::TFoFarma(QWidget *parent) : QDialog(parent)
+TFoFarma::TFoFarma(QWidget *parent) : RecordWindow(parent)
 {
     setObjectName(QStringLiteral("TFoFarma"));
     setWindowTitle(QStringLiteral("Scheda Materiale"));
     setFixedSize(520, 330);
 
     // Each box takes no more than its column holds.
-    auto row = [this](QLineEdit *&edit, const char *name, const QString &caption, int y, int width, int maxLength) {
-        auto *l = new QLabel(caption, this);
-        l->setGeometry(16, y + 3, 110, 20);
-        edit = new QLineEdit(this);
-        edit->setObjectName(QLatin1String(name));
-        edit->setGeometry(130, y, width, 26);
-        edit->setMaxLength(maxLength);
-        l->setBuddy(edit);
-    };
-    row(Edit1, "Edit1", QStringLiteral("Codice"), 16, 160, 50);
-    row(Edit2, "Edit2", QStringLiteral("Nome"), 52, 370, 100);
-    row(Edit3, "Edit3", QStringLiteral("Decrizione"), 88, 370, 255);
-    row(Edit4, "Edit4", QStringLiteral("Produttore"), 124, 370, 100);
-    row(Edit6, "Edit6", QStringLiteral("Codice EAN"), 160, 220, 30);
-    row(Edit5, "Edit5", QStringLiteral("Scorta Minima"), 196, 80, 11);
+    Form f(this);
+    f.label(QStringLiteral("Codice"), 16, 19, 110)->setBuddy(Edit1 = f.edit("Edit1", 130, 16, 160));
+    f.label(QStringLiteral("Nome"), 16, 55, 110)->setBuddy(Edit2 = f.edit("Edit2", 130, 52, 370));
+    f.label(QStringLiteral("Decrizione"), 16, 91, 110)->setBuddy(Edit3 = f.edit("Edit3", 130, 88, 370));
+    f.label(QStringLiteral("Produttore"), 16, 127, 110)->setBuddy(Edit4 = f.edit("Edit4", 130, 124, 370));
+    f.label(QStringLiteral("Codice EAN"), 16, 163, 110)->setBuddy(Edit6 = f.edit("Edit6", 130, 160, 220));
+    f.label(QStringLiteral("Scorta Minima"), 16, 199, 110)->setBuddy(Edit5 = f.edit("Edit5", 130, 196, 80));
+    Edit1->setMaxLength(50);
+    Edit2->setMaxLength(100);
+    Edit3->setMaxLength(255);
+    Edit4->setMaxLength(100);
+    Edit6->setMaxLength(30);
+    Edit5->setMaxLength(11);
 
-    LabelQta = new QLabel(QStringLiteral("Q.ta"), this);
-    LabelQta->setObjectName(QStringLiteral("LabelQta"));
-    LabelQta->setGeometry(240, 199, 40, 20);
-    LabelValore = new QLabel(QStringLiteral("Q.ta"), this);
-    LabelValore->setObjectName(QStringLiteral("LabelValore"));
+    LabelQta = f.label("LabelQta", QStringLiteral("Q.ta"), 240, 199, 40);
+    LabelValore = f.label("LabelValore", QStringLiteral("Q.ta"), 290, 190, 200, 40);
     QFont big = LabelValore->font();
     big.setPointSize(20);
     big.setBold(true);
     LabelValore->setFont(big);
-    LabelValore->setGeometry(290, 190, 200, 40);
 
-    Button1 = new QPushButton(QStringLiteral("Salva"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(130, 270, 110, 34);
-    Button1->setAutoDefault(false);
-    Button2 = new QPushButton(QStringLiteral("Cancella"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setGeometry(390, 270, 110, 34);
-    Button2->setAutoDefault(false);
+    Button1 = f.button("Button1", QStringLiteral("Salva"), 130, 270, 110, 34);
+    Button2 = f.button("Button2", QStringLiteral("Cancella"), 390, 270, 110, 34);
+
+    // The article's columns, the parameters of its save and its boxes. The minimum stock
+    // must be a number.
+    m_fields.text(QStringLiteral("CODICE"), QStringLiteral("COD"), Edit1)
+        .text(QStringLiteral("NOME"), QStringLiteral("NOM"), Edit2)
+        .text(QStringLiteral("DESCRIZIONE"), QStringLiteral("DES"), Edit3)
+        .text(QStringLiteral("PRODUTTORE"), QStringLiteral("PRO"), Edit4)
+        .converted(QStringLiteral("SCORTA"), QStringLiteral("SCM"), Edit5, FieldKind::Int,
+                   [](const QString &t, bool) { return strToInt(t); })
+        .text(QStringLiteral("EAN"), QStringLiteral("EAN"), Edit6);
 
     on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
@@ -65,12 +64,7 @@ void TFoFarma::carica(qint64 id)
     q.add(QStringLiteral("select * from Farmaci where ID=:IDF"));
     q.bindInt(QStringLiteral("IDF"), id);
     q.open();
-    Edit1->setText(q.str(QStringLiteral("CODICE")));
-    Edit2->setText(q.str(QStringLiteral("NOME")));
-    Edit3->setText(q.str(QStringLiteral("DESCRIZIONE")));
-    Edit4->setText(q.str(QStringLiteral("PRODUTTORE")));
-    Edit5->setText(q.isEmpty() ? QString() : QString::number(q.integer(QStringLiteral("SCORTA"))));
-    Edit6->setText(q.str(QStringLiteral("EAN")));
+    m_fields.load(q);
     m_id = q.isEmpty() ? 0 : q.integer(QStringLiteral("ID"));
     q.close();
 }
@@ -79,7 +73,6 @@ void TFoFarma::carica(qint64 id)
 // updates it instead of storing the article twice.
 void TFoFarma::Button1Click()
 {
-    const qint64 scorta = strToInt(Edit5->text());
     Query q(kDB);
     if (m_id != 0) {
         q.add(QStringLiteral("update Farmaci set codice=:COD,Nome=:NOM,Descrizione=:DES,PRODUTTORE=:PRO,SCORTA=:SCM,EAN=:EAN where ID=:IDN"));
@@ -87,16 +80,12 @@ void TFoFarma::Button1Click()
     } else {
         q.add(QStringLiteral("insert into Farmaci(Codice,Nome,Descrizione,PRODUTTORE,SCORTA,EAN) values(:COD,:NOM,:DES,:PRO,:SCM,:EAN)"));
     }
-    q.bindText(QStringLiteral("COD"), Edit1->text())
-        .bindText(QStringLiteral("NOM"), Edit2->text())
-        .bindText(QStringLiteral("DES"), Edit3->text())
-        .bindText(QStringLiteral("PRO"), Edit4->text())
-        .bindInt(QStringLiteral("SCM"), scorta)
-        .bindText(QStringLiteral("EAN"), Edit6->text());
+    m_fields.bind(q);
     q.exec();
     if (m_id == 0) {
         m_id = lastInsertId(kDB);
     }
+    markSaved();
 }
 
 void TFoFarma::Button2Click()

@@ -1,5 +1,6 @@
 #pragma once
-#include <QDialog>
+#include "platform/Binding.h"
+#include "platform/Windows.h"
 
 class QLabel;
 class QLineEdit;
@@ -7,7 +8,7 @@ class QPushButton;
 
 // The record of one article: code, name, description, producer, EAN and minimum stock,
 // with the stock the list showed for it. Key 0 makes a new article.
-class TFoFarma : public QDialog {
+class TFoFarma : public vlm::RecordWindow {
     Q_OBJECT
 public:
     explicit TFoFarma(QWidget *parent = nullptr);
@@ -33,6 +34,10 @@ public:
     void Button1Click();
     void Button2Click();
 
+protected:
+    void saveRecord() override { Button1Click(); }
+
 private:
     qint64 m_id = 0;
+    vlm::Binding m_fields;
 };

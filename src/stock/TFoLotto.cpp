@@ -3,6 +3,7 @@
 #include "platform/Convert.h"
 #include "platform/Db.h"
 #include "platform/Dialogs.h"
+#include "platform/Form.h"
 #include "platform/Guard.h"
 #include "platform/MaskEdit.h"
 #include "stock/Lotti.h"
@@ -14,55 +15,34 @@
 using namespace vlm;
 
 
-TFoLotto::TFoLotto(QWidget *parent) : QDialog(parent)
+TFoLotto::TFoLotto(QWidget *parent) : RecordWindow(parent)
 {
     setObjectName(QStringLiteral("TFoLotto"));
     setWindowTitle(QStringLiteral("Carico Materiale"));
     setFixedSize(430, 250);
 
-    auto label = [this](const QString &text, int y, QWidget *buddy) {
-        auto *l = new QLabel(text, this);
-        l->setGeometry(16, y + 3, 90, 20);
-        l->setBuddy(buddy);
-    };
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(110, 16, 300, 26);
+    Form f(this);
+    Edit1 = f.edit("Edit1", 110, 16, 300);
     Edit1->setEnabled(false);
-    label(QStringLiteral("Articolo"), 16, Edit1);
-
-    MaskEdit1 = new MaskEdit(QStringLiteral("!99/99/0000;1;_"), this);
-    MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
-    MaskEdit1->setGeometry(110, 56, 110, 26);
-    label(QStringLiteral("Scadenza"), 56, MaskEdit1);
-
-    Edit2 = new QLineEdit(this);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setGeometry(110, 96, 300, 26);
+    f.label(QStringLiteral("Articolo"), 16, 19, 90)->setBuddy(Edit1);
+    MaskEdit1 = f.date("MaskEdit1", 110, 56, 110);
+    f.label(QStringLiteral("Scadenza"), 16, 59, 90)->setBuddy(MaskEdit1);
+    Edit2 = f.edit("Edit2", 110, 96, 300);
     Edit2->setMaxLength(100);
-    label(QStringLiteral("Lotto"), 96, Edit2);
+    f.label(QStringLiteral("Lotto"), 16, 99, 90)->setBuddy(Edit2);
+    MaskEdit2 = f.mask("MaskEdit2", QStringLiteral("#####"), 110, 136, 80);
+    f.label(QStringLiteral("Quantità"), 16, 139, 90)->setBuddy(MaskEdit2);
+    Button1 = f.button("Button1", QStringLiteral("Annulla"), 110, 190, 120, 36);
+    Button2 = f.button("Button2", QStringLiteral("Salva"), 290, 190, 120, 36);
 
-    MaskEdit2 = new MaskEdit(QStringLiteral("#####"), this);
-    MaskEdit2->setObjectName(QStringLiteral("MaskEdit2"));
-    MaskEdit2->setGeometry(110, 136, 80, 26);
-    label(QStringLiteral("Quantità"), 136, MaskEdit2);
-
-    Button1 = new QPushButton(QStringLiteral("Annulla"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(110, 190, 120, 36);
-    Button1->setAutoDefault(false);
-    Button2 = new QPushButton(QStringLiteral("Salva"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setGeometry(290, 190, 120, 36);
-    Button2->setAutoDefault(false);
-
-    connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+    // "Annulla" says so itself: it closes without asking.
+    connect(Button1, &QPushButton::clicked, this, &RecordWindow::closeDiscarding);
     on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
 }
 
 void TFoLotto::showEvent(QShowEvent *e)
 {
-    QDialog::showEvent(e);
+    RecordWindow::showEvent(e);
     guard([this] { FormShow(); });
 }
 
@@ -103,6 +83,7 @@ void TFoLotto::Button2Click()
         q.bindInt(QStringLiteral("QUA"), -qta);
         q.bindInt(QStringLiteral("IDL"), m_idl);
         q.exec();
+        markSaved();
         accept();
         return;
     }
@@ -126,5 +107,6 @@ void TFoLotto::Button2Click()
     q.bindInt(QStringLiteral("QUA"), qta);
     q.bindInt(QStringLiteral("IDF"), m_idf);
     q.exec();
+    markSaved();
     accept();
 }

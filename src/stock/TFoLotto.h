@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "platform/Windows.h"
 
 class QLineEdit;
 class QPushButton;
@@ -9,7 +9,7 @@ class MaskEdit;
 
 // Loads a new lot of an article, or unloads from the lot it was opened on: a negative
 // quantity takes that many pieces out of the lot, zero or more loads a new lot.
-class TFoLotto : public QDialog {
+class TFoLotto : public vlm::RecordWindow {
     Q_OBJECT
 public:
     explicit TFoLotto(QWidget *parent = nullptr);
@@ -33,6 +33,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    void saveRecord() override { Button2Click(); }
 
 private:
     qint64 m_idf = 0;

@@ -6,6 +6,7 @@
 #include "platform/GridTable.h"
 #include "platform/Guard.h"
 #include "platform/Controls.h"
+#include "platform/Form.h"
 #include "stock/Barcode.h"
 #include "stock/Lotti.h"
 
@@ -37,20 +38,15 @@ TFoScarichi::TFoScarichi(QWidget *parent) : QDialog(parent), m_model(nullptr)
 
     QFont big = font();
     big.setPointSize(14);
-    Label1 = new QLabel(QStringLiteral("Articolo"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Form f(this);
+    Label1 = f.label("Label1", QStringLiteral("Articolo"), 16, 16, 90, 30);
     Label1->setFont(big);
-    Label1->setGeometry(16, 16, 90, 30);
-    CB1 = new DropDownBox(this);
-    CB1->setObjectName(QStringLiteral("CB1"));
+    CB1 = f.dropDown("CB1", 110, 14, 510, 34);
     CB1->setFont(big);
-    CB1->setGeometry(110, 14, 510, 34);
     CB1->lineEdit()->installEventFilter(this);
     Label1->setBuddy(CB1);
 
-    Label3 = new QLabel(this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setGeometry(110, 54, 510, 24);
+    Label3 = f.label("Label3", QString(), 110, 54, 510, 24);
 
     DBGrid1 = new DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -66,26 +62,15 @@ TFoScarichi::TFoScarichi(QWidget *parent) : QDialog(parent), m_model(nullptr)
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->setGeometry(16, 86, 604, 280);
 
-    Label4 = new QLabel(QStringLiteral("Quantita"), this);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->setGeometry(16, 386, 90, 24);
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(110, 382, 100, 30);
+    Label4 = f.label("Label4", QStringLiteral("Quantita"), 16, 386, 90, 24);
+    Edit1 = f.edit("Edit1", 110, 382, 100, 30);
     Label4->setBuddy(Edit1);
-    Label5 = new QLabel(QStringLiteral("Note"), this);
-    Label5->setObjectName(QStringLiteral("Label5"));
-    Label5->setGeometry(16, 426, 90, 24);
-    Edit2 = new QLineEdit(this);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setGeometry(110, 422, 510, 30);
+    Label5 = f.label("Label5", QStringLiteral("Note"), 16, 426, 90, 24);
+    Edit2 = f.edit("Edit2", 110, 422, 510, 30);
     Edit2->setMaxLength(100);
     Label5->setBuddy(Edit2);
 
-    Button1 = new QPushButton(QStringLiteral("Scarica"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(470, 468, 150, 40);
-    Button1->setAutoDefault(false);
+    Button1 = f.button("Button1", QStringLiteral("Scarica"), 470, 468, 150, 40);
 
     on(CB1, &QComboBox::editTextChanged, this, [this] { CB1Change(CB1->currentText()); });
     on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });

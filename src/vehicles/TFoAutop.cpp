@@ -18,22 +18,29 @@ TFoAutop::TFoAutop(int livello, QWidget *parent) : QDialog(parent), m_livello(li
     setWindowTitle(QStringLiteral("Autoparco"));
     setFixedSize(3 * 145 + 4 * 16, 145 + 2 * 16);
 
-    auto big = [this](QToolButton *&b, const char *name, const QString &caption, const QString &pic, int x) {
-        b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(caption);
-        b->setIcon(QIcon(buttonPicture(pic, 96)));
-        b->setIconSize(QSize(96, 96));
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setGeometry(x, 16, 145, 145);
-        QFont f = b->font();
+    // Three large picture buttons side by side.
+    const struct {
+        QToolButton *&button;
+        const char *name;
+        QString caption, picture;
+    } buttons[] = {{Button1, "Button1", QStringLiteral("Patenti"), QStringLiteral("social")},
+                   {Button2, "Button2", QStringLiteral("Mezzi"), QStringLiteral("car")},
+                   {Button3, "Button3", QStringLiteral("Stand-by"), QStringLiteral("calendar")}};
+    int x = 16;
+    for (const auto &b : buttons) {
+        b.button = new QToolButton(this);
+        b.button->setObjectName(QString::fromLatin1(b.name));
+        b.button->setText(b.caption);
+        b.button->setIcon(QIcon(buttonPicture(b.picture, 96)));
+        b.button->setIconSize(QSize(96, 96));
+        b.button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b.button->setGeometry(x, 16, 145, 145);
+        QFont f = b.button->font();
         f.setPointSize(11);
         f.setBold(true);
-        b->setFont(f);
-    };
-    big(Button1, "Button1", QStringLiteral("Patenti"), QStringLiteral("social"), 16);
-    big(Button2, "Button2", QStringLiteral("Mezzi"), QStringLiteral("car"), 16 + 145 + 16);
-    big(Button3, "Button3", QStringLiteral("Stand-by"), QStringLiteral("calendar"), 16 + 2 * (145 + 16));
+        b.button->setFont(f);
+        x += 145 + 16;
+    }
 
     on(Button1, &QToolButton::clicked, this, [this] { Button1Click(); });
     on(Button2, &QToolButton::clicked, this, [this] { Button2Click(); });

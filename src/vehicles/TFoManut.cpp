@@ -2,6 +2,7 @@
 
 #include "platform/Convert.h"
 #include "platform/Db.h"
+#include "platform/Form.h"
 #include "platform/Guard.h"
 #include "platform/MaskEdit.h"
 
@@ -21,55 +22,43 @@ QString spesaText(double v)
 }
 }  // namespace
 
-TFoManut::TFoManut(QWidget *parent) : QDialog(parent)
+TFoManut::TFoManut(QWidget *parent) : RecordWindow(parent)
 {
     setObjectName(QStringLiteral("TFoManut"));
     setWindowTitle(QStringLiteral("Manutenzioni"));
     setFixedSize(460, 260);
 
-    auto label = [this](const char *name, const QString &text, int y) {
-        auto *l = new QLabel(text, this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setGeometry(20, y + 3, 110, 20);
-    };
-    label("Label1", QStringLiteral("Tipo"), 20);
-    label("Label2", QStringLiteral("Data intervento "), 54);
-    label("Label3", QStringLiteral("Meccanico"), 88);
-    label("Label4", QStringLiteral("Descriz."), 122);
-    label("Label5", QStringLiteral("Spesa"), 156);
-
-    CbTipo = new QComboBox(this);
-    CbTipo->setObjectName(QStringLiteral("CbTipo"));
-    CbTipo->setEditable(true);
+    Form f(this);
+    f.label(QStringLiteral("Tipo"), 20, 23, 110);
+    f.label(QStringLiteral("Data intervento "), 20, 57, 110);
+    f.label(QStringLiteral("Meccanico"), 20, 91, 110);
+    f.label(QStringLiteral("Descriz."), 20, 125, 110);
+    f.label(QStringLiteral("Spesa"), 20, 159, 110);
+    CbTipo = f.combo("CbTipo", 140, 20, 180, {QStringLiteral("Riparazione "), QStringLiteral("Tagliando")});
     CbTipo->setInsertPolicy(QComboBox::NoInsert);
-    CbTipo->setGeometry(140, 20, 180, 26);
-    CbTipo->addItems({QStringLiteral("Riparazione "), QStringLiteral("Tagliando")});
-    CbTipo->setEditText(QString());
+    MaskEdit1 = f.date("MaskEdit1", 140, 54);
+    Edit1 = f.edit("Edit1", 140, 88, 300);
+    Edit2 = f.edit("Edit2", 140, 122, 300);
+    MaskEdit2 = f.mask("MaskEdit2", QString(), 140, 156, 100);
+    Button1 = f.button("Button1", QStringLiteral("Salva"), 140, 204, 100, 34);
 
-    MaskEdit1 = new MaskEdit(QStringLiteral("!99/99/0000;1;_"), this);
-    MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
-    MaskEdit1->setGeometry(140, 54, 100, 26);
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(140, 88, 300, 26);
-    Edit2 = new QLineEdit(this);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setGeometry(140, 122, 300, 26);
-    MaskEdit2 = new MaskEdit(this);
-    MaskEdit2->setObjectName(QStringLiteral("MaskEdit2"));
-    MaskEdit2->setGeometry(140, 156, 100, 26);
-
-    Button1 = new QPushButton(QStringLiteral("Salva"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setAutoDefault(false);
-    Button1->setGeometry(140, 204, 100, 34);
+    // The job's columns, the parameters of its save and its boxes. The date and the cost
+    // must be given; the cost is shown with a decimal comma (loaded by hand).
+    m_fields
+        .converted(QStringLiteral("DATA"), QStringLiteral("DTT"), MaskEdit1, FieldKind::Text,
+                   [](const QString &t, bool) { return strToDate(t); })
+        .text(QStringLiteral("MECCANICO"), QStringLiteral("MEC"), Edit1)
+        .converted(QString(), QStringLiteral("SPE"), MaskEdit2, FieldKind::Float,
+                   [](const QString &t, bool) { return strToFloat(t); })
+        .text(QStringLiteral("TIPO"), QStringLiteral("TPP"), CbTipo)
+        .text(QStringLiteral("DESCRIZIONE"), QStringLiteral("DES"), Edit2);
 
     on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 }
 
 void TFoManut::showEvent(QShowEvent *e)
 {
-    QDialog::showEvent(e);
+    RecordWindow::showEvent(e);
     guard([this] { FormShow(); });
 }
 
@@ -81,10 +70,7 @@ void TFoManut::FormShow()
     q.bindInt(QStringLiteral("IDA"), m_id);
     q.open();
     if (!q.isEmpty()) {
-        MaskEdit1->setText(q.str(QStringLiteral("DATA")));
-        Edit1->setText(q.str(QStringLiteral("MECCANICO")));
-        CbTipo->setEditText(q.str(QStringLiteral("TIPO")));
-        Edit2->setText(q.str(QStringLiteral("DESCRIZIONE")));
+        m_fields.load(q);
         MaskEdit2->setText(spesaText(q.number(QStringLiteral("SPESA"))));
     }
     q.close();
@@ -102,11 +88,8 @@ void TFoManut::Button1Click()
                              "where ID=:IDA"));
         q.bindInt(QStringLiteral("IDA"), m_id);
     }
-    q.bindDate(QStringLiteral("DTT"), strToDate(MaskEdit1->text()));
-    q.bindText(QStringLiteral("MEC"), Edit1->text());
-    q.bindDouble(QStringLiteral("SPE"), strToFloat(MaskEdit2->text()));
-    q.bindText(QStringLiteral("TPP"), CbTipo->currentText());
-    q.bindText(QStringLiteral("DES"), Edit2->text());
+    m_fields.bind(q);
     q.exec();
+    markSaved();
     accept();
 }

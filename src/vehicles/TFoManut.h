@@ -1,5 +1,6 @@
 #pragma once
-#include <QDialog>
+#include "platform/Binding.h"
+#include "platform/Windows.h"
 
 class QComboBox;
 class QLabel;
@@ -8,7 +9,7 @@ class QPushButton;
 namespace vlm { class MaskEdit; }
 
 // One maintenance job of a vehicle: kind, date, workshop, description and cost.
-class TFoManut : public QDialog {
+class TFoManut : public vlm::RecordWindow {
     Q_OBJECT
 public:
     explicit TFoManut(QWidget *parent = nullptr);
@@ -31,8 +32,10 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    void saveRecord() override { Button1Click(); }
 
 private:
     qint64 m_id = 0;
     qint64 m_mezzo = 0;
+    vlm::Binding m_fields;
 };

@@ -1,8 +1,10 @@
 #include "vehicles/TFoMezzi.h"
 
+#include "platform/Connection.h"
 #include "platform/Convert.h"
 #include "platform/Db.h"
 #include "platform/Dialogs.h"
+#include "platform/Form.h"
 #include "platform/GridTable.h"
 #include "platform/Guard.h"
 #include "platform/MaskEdit.h"
@@ -34,54 +36,44 @@ TFoMezzi::TFoMezzi(QWidget *parent) : ListWindow(parent), m_model(nullptr)
     List1->setObjectName(QStringLiteral("List1"));
     List1->setGeometry(12, 12, 180, 516);
 
-    auto label = [this](const char *name, const QString &text, int x, int y) {
-        auto *l = new QLabel(text, this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setGeometry(x, y + 3, 110, 20);
-    };
-    auto edit = [this](QLineEdit *&e, const char *name, int x, int y, int w) {
-        e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setGeometry(x, y, w, 26);
-    };
-    auto combo = [this](QComboBox *&c, const char *name, int x, int y, const QStringList &items) {
-        c = new QComboBox(this);
-        c->setObjectName(QString::fromLatin1(name));
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        c->setGeometry(x, y, 170, 26);
-        c->addItems(items);
-        c->setEditText(QString());
-    };
-    auto date = [this](MaskEdit *&e, const char *name, int x, int y) {
-        e = new MaskEdit(QStringLiteral("!99/99/0000;1;_"), this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setGeometry(x, y, 100, 26);
-    };
-
+    Form f(this);
     const int lx = 206, ex = 296, rx = 500, rex = 616;
-    label("Label1", QStringLiteral("Codice"), lx, 12);
-    edit(Edit1, "Edit1", ex, 12, 180);
-    label("Label2", QStringLiteral("Targa"), lx, 46);
-    edit(Edit2, "Edit2", ex, 46, 180);
-    label("Label3", QStringLiteral("Marca"), lx, 80);
-    edit(Edit3, "Edit3", ex, 80, 180);
-    label("Label4", QStringLiteral("Modello"), lx, 114);
-    edit(Edit4, "Edit4", ex, 114, 180);
-    label("Label5", QStringLiteral("Telaio"), lx, 148);
-    edit(Edit5, "Edit5", ex, 148, 180);
-    label("Label6", QStringLiteral("Tipo "), rx, 12);
-    combo(CBTipo, "CBTipo", rex, 12, {QStringLiteral("AUTO"), QStringLiteral("AMBULANZA"), QStringLiteral("PULMINO")});
-    label("Label7", QStringLiteral("Immatricolazione"), rx, 46);
-    date(EdI, "EdI", rex, 46);
-    label("Label8", QStringLiteral("Scad. Revisione "), rx, 80);
-    date(MaskEdit1, "MaskEdit1", rex, 80);
-    label("Label9", QStringLiteral("Stato"), rx, 114);
-    combo(ComboBox1, "ComboBox1", rex, 114,
-          {QStringLiteral("Attivo"), QStringLiteral("Dismesso"), QStringLiteral("Dal Meccanico"),
-           QStringLiteral("Dal Carrozziere"), QStringLiteral("Guasto")});
+    f.label(QStringLiteral("Codice"), lx, 15, 110);
+    Edit1 = f.edit("Edit1", ex, 12, 180);
+    f.label(QStringLiteral("Targa"), lx, 49, 110);
+    Edit2 = f.edit("Edit2", ex, 46, 180);
+    f.label(QStringLiteral("Marca"), lx, 83, 110);
+    Edit3 = f.edit("Edit3", ex, 80, 180);
+    f.label(QStringLiteral("Modello"), lx, 117, 110);
+    Edit4 = f.edit("Edit4", ex, 114, 180);
+    f.label(QStringLiteral("Telaio"), lx, 151, 110);
+    Edit5 = f.edit("Edit5", ex, 148, 180);
+    f.label(QStringLiteral("Tipo "), rx, 15, 110);
+    CBTipo = f.combo("CBTipo", rex, 12, 170, {QStringLiteral("AUTO"), QStringLiteral("AMBULANZA"), QStringLiteral("PULMINO")});
+    f.label(QStringLiteral("Immatricolazione"), rx, 49, 110);
+    EdI = f.date("EdI", rex, 46);
+    f.label(QStringLiteral("Scad. Revisione "), rx, 83, 110);
+    MaskEdit1 = f.date("MaskEdit1", rex, 80);
+    f.label(QStringLiteral("Stato"), rx, 117, 110);
+    ComboBox1 = f.combo("ComboBox1", rex, 114, 170,
+                        {QStringLiteral("Attivo"), QStringLiteral("Dismesso"), QStringLiteral("Dal Meccanico"),
+                         QStringLiteral("Dal Carrozziere"), QStringLiteral("Guasto")});
+    for (QComboBox *c : {CBTipo, ComboBox1}) c->setInsertPolicy(QComboBox::NoInsert);
 
-    label("Label10", QStringLiteral("Manutenzioni"), lx, 186);
+    // The vehicle's columns, the parameters of its save and its boxes; both dates must be
+    // given.
+    const auto requiredDate = [](const QString &t, bool) { return strToDate(t); };
+    m_fields.text(QStringLiteral("siglamezzo"), QStringLiteral("COD"), Edit1)
+        .text(QStringLiteral("Tipomezzo"), QStringLiteral("TIP"), CBTipo)
+        .text(QStringLiteral("Targamezzo"), QStringLiteral("TGA"), Edit2)
+        .text(QStringLiteral("Marca"), QStringLiteral("MRC"), Edit3)
+        .text(QStringLiteral("Modello"), QStringLiteral("MOD"), Edit4)
+        .converted(QStringLiteral("immatricolazione"), QStringLiteral("IMM"), EdI, FieldKind::Date, requiredDate)
+        .text(QStringLiteral("Telaio"), QStringLiteral("TEL"), Edit5)
+        .text(QStringLiteral("Stato"), QStringLiteral("STA"), ComboBox1)
+        .converted(QStringLiteral("Revisione"), QStringLiteral("REV"), MaskEdit1, FieldKind::Date, requiredDate);
+
+    f.label(QStringLiteral("Manutenzioni"), lx, 189, 110);
     m_table->addInt(QStringLiteral("ID"))
         .addDate(QStringLiteral("DATA"))
         .addText(QStringLiteral("TIPO"), 15)
@@ -97,16 +89,10 @@ TFoMezzi::TFoMezzi(QWidget *parent) : ListWindow(parent), m_model(nullptr)
     DBGrid1->installEventFilter(this);
     DBGrid1->viewport()->installEventFilter(this);
 
-    auto button = [this](QPushButton *&b, const char *name, const QString &text, int x) {
-        b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        b->setGeometry(x, 494, 100, 34);
-    };
-    button(Button4, "Button4", QStringLiteral("Nuovo"), lx);
-    button(Button3, "Button3", QStringLiteral("Salva"), lx + 112);
-    button(Button2, "Button2", QStringLiteral("Cancella"), lx + 224);
-    button(Button1, "Button1", QStringLiteral("Stampa"), 800 - 12 - 100);
+    Button4 = f.button("Button4", QStringLiteral("Nuovo"), lx, 494, 100, 34);
+    Button3 = f.button("Button3", QStringLiteral("Salva"), lx + 112, 494, 100, 34);
+    Button2 = f.button("Button2", QStringLiteral("Cancella"), lx + 224, 494, 100, 34);
+    Button1 = f.button("Button1", QStringLiteral("Stampa"), 800 - 12 - 100, 494, 100, 34);
     Button3->setEnabled(false);
 
     connect(Edit1, &QLineEdit::textChanged, this, [this] { Button3->setEnabled(true); });
@@ -146,18 +132,19 @@ void TFoMezzi::CarLista()
     List1->blockSignals(true);
     List1->clear();
     List1->blockSignals(false);
-    Query q(kDb3);
-    q.add(QStringLiteral("select id,siglamezzo from mezzi"));
-    q.open();
-    for (; !q.eof(); q.next()) {
-        const qint64 id = q.integer(QStringLiteral("id"));
-        auto *it = new QListWidgetItem(QString::number(id) + QStringLiteral("   ") + q.str(QStringLiteral("siglamezzo")));
-        // The key travels with the item, whatever its number of digits.
-        it->setData(Qt::UserRole, id);
-        List1->addItem(it);
+    {
+        ConnectionScope scope(kDb3);
+        Query q(kDb3);
+        q.add(QStringLiteral("select id,siglamezzo from mezzi"));
+        q.open();
+        for (; !q.eof(); q.next()) {
+            const qint64 id = q.integer(QStringLiteral("id"));
+            auto *it = new QListWidgetItem(QString::number(id) + QStringLiteral("   ") + q.str(QStringLiteral("siglamezzo")));
+            // The key travels with the item, whatever its number of digits.
+            it->setData(Qt::UserRole, id);
+            List1->addItem(it);
+        }
     }
-    q.close();
-    vlm::disconnect(kDb3);
     selectKey(m_id);
 }
 
@@ -189,15 +176,7 @@ void TFoMezzi::List1Click()
     q.bindInt(QStringLiteral("IDD"), m_id);
     q.open();
     if (!q.isEmpty()) {
-        Edit1->setText(q.str(QStringLiteral("siglamezzo")));
-        CBTipo->setEditText(q.str(QStringLiteral("Tipomezzo")));
-        EdI->setText(dateToStr(q.date(QStringLiteral("immatricolazione"))));
-        MaskEdit1->setText(dateToStr(q.date(QStringLiteral("Revisione"))));
-        Edit2->setText(q.str(QStringLiteral("Targamezzo")));
-        Edit3->setText(q.str(QStringLiteral("Marca")));
-        Edit4->setText(q.str(QStringLiteral("Modello")));
-        Edit5->setText(q.str(QStringLiteral("Telaio")));
-        ComboBox1->setEditText(q.str(QStringLiteral("Stato")));
+        m_fields.load(q);
         Button3->setEnabled(true);  // loading counts as a change of "Codice"
     }
     q.close();
@@ -206,6 +185,8 @@ void TFoMezzi::List1Click()
 
 void TFoMezzi::CarTabella()
 {
+    // Closes also the connection the vehicle was loaded on.
+    ConnectionScope scope(kDb3);
     m_table->empty();
     if (m_id > 0) {
         Query q(kDb3);
@@ -219,9 +200,7 @@ void TFoMezzi::CarTabella()
             m_table->set(r, QStringLiteral("TIPO"), q.str(QStringLiteral("TIPO")));
             m_table->set(r, QStringLiteral("DESCRIZIONE"), q.str(QStringLiteral("DESCRIZIONE")));
         }
-        q.close();
     }
-    vlm::disconnect(kDb3);
     m_model->refresh();
     if (m_table->rowCount() > 0) DBGrid1->setCurrentRow(0);
 }
@@ -265,15 +244,7 @@ void TFoMezzi::Button3Click()
             q.add(QStringLiteral("Insert into mezzi(Siglamezzo,tipomezzo,Targamezzo,Marca,Modello,immatricolazione,Telaio,"
                                  "Stato,Revisione) values(:COD,:TIP,:TGA,:MRC,:MOD,:IMM,:TEL,:STA,:REV)"));
         }
-        q.bindText(QStringLiteral("COD"), Edit1->text());
-        q.bindText(QStringLiteral("TIP"), CBTipo->currentText());
-        q.bindText(QStringLiteral("TGA"), Edit2->text());
-        q.bindText(QStringLiteral("MRC"), Edit3->text());
-        q.bindText(QStringLiteral("MOD"), Edit4->text());
-        q.bindDate(QStringLiteral("IMM"), strToDate(EdI->text()));
-        q.bindText(QStringLiteral("TEL"), Edit5->text());
-        q.bindText(QStringLiteral("STA"), ComboBox1->currentText());
-        q.bindDate(QStringLiteral("REV"), strToDate(MaskEdit1->text()));
+        m_fields.bind(q);
         q.exec();
         // The new vehicle is the one the boxes now show: a further "Salva" changes it
         // instead of storing it a second time.

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Binding.h"
 #include "platform/Windows.h"
 
 class QComboBox;
@@ -62,4 +63,5 @@ private:
     qint64 m_id = 0;
     vlm::GridTable *m_table;
     vlm::GridModel *m_model;
+    vlm::Binding m_fields;
 };

@@ -2,6 +2,7 @@
 // record, the editable grid with its pick lists, and the record window that asks before
 // typed work is lost.
 #include "platform/Binding.h"
+#include "platform/Convert.h"
 #include "platform/Db.h"
 #include "platform/EditGrid.h"
 #include "platform/Form.h"
@@ -87,6 +88,7 @@ private slots:
     void bindingLoadsAndBinds_data();
     void bindingLoadsAndBinds();
     void bindingRefusesBeforeBindingAnything();
+    void convertedFieldsBindByTheirValue();
     void editGridPickListsDatesAndKeys();
     void recordClosesQuietlyWhenNothingTyped();
     void escapeAsksBeforeTypedWorkIsLost_data();
@@ -218,6 +220,53 @@ void TstKit::bindingRefusesBeforeBindingAnything()
     QVERIFY_THROWS_EXCEPTION(DbError, d.bind(r));
     QVERIFY_THROWS_EXCEPTION(DbError, r.exec());
     QCOMPARE(TestDb::count(QStringLiteral("Notizie")), qint64(0));
+}
+
+void TstKit::convertedFieldsBindByTheirValue()
+{
+    QWidget page;
+    Form f(&page);
+    QLineEdit *peso = f.edit("Edit1", 0, 0, 100), *persone = f.edit("Edit2", 0, 30, 100);
+    MaskEdit *giorno = f.date("MaskEdit1", 0, 60), *ora = f.time("MaskEdit2", 0, 90);
+    Binding b;
+    b.converted(QStringLiteral("P"), QStringLiteral("PES"), peso, FieldKind::Text,
+                [](const QString &t, bool) { return QString::number(strToIntDef(t.trimmed(), 0)); })
+        .converted(QStringLiteral("N"), QStringLiteral("PRS"), persone, FieldKind::Int,
+                   [](const QString &t, bool) { return strToIntDef(t.trimmed(), 2); })
+        .converted(QStringLiteral("D"), QStringLiteral("DTA"), giorno, FieldKind::Date,
+                   [](const QString &t, bool) { return QDateTime(strToDate(t), QTime(0, 0)); })
+        .converted(QStringLiteral("T"), QStringLiteral("ORA"), ora, FieldKind::Time,
+                   [](const QString &t, bool empty) { return empty ? QVariant() : QVariant(t); });
+    TestDb::exec(QStringLiteral("create table kit_c (P varchar(10), N int, D datetime, T time)"));
+    TestDb::exec(QStringLiteral("insert into kit_c values('x', 0, null, '07:00')"));
+    peso->setText(QStringLiteral("settanta"));
+    persone->setText(QStringLiteral("tre"));
+    giorno->setText(QStringLiteral("10/03/2026"));
+    ora->setText(QString());
+    Query q(kDB);
+    q.add(QStringLiteral("update kit_c set P=:PES,N=:PRS,D=:DTA,T=:ORA"));
+    b.bind(q);
+    q.exec();
+    QCOMPARE(TestDb::scalar(QStringLiteral("select concat(P,'/',N,'/',D,'/',T is null) from kit_c")).toString(),
+             QStringLiteral("0/2/2026-03-10 00:00:00/1"));
+
+    // Loaded as their kinds.
+    Query l(kDB);
+    l.add(QStringLiteral("select * from kit_c"));
+    l.open();
+    b.load(l);
+    l.close();
+    QCOMPARE(controlText(persone), QStringLiteral("2"));
+    QCOMPARE(controlText(giorno), QStringLiteral("10/03/2026"));
+
+    // A conversion that refuses stops the save before anything is bound.
+    giorno->setText(QString());
+    Query r(kDB);
+    r.add(QStringLiteral("update kit_c set P=:PES,N=:PRS,D=:DTA,T=:ORA"));
+    QVERIFY_THROWS_EXCEPTION(DbError, b.bind(r));
+    QVERIFY_THROWS_EXCEPTION(DbError, r.exec());
+    vlm::disconnect(kDB);
+    TestDb::exec(QStringLiteral("drop table kit_c"));
 }
 
 void TstKit::editGridPickListsDatesAndKeys()

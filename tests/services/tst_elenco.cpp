@@ -340,7 +340,7 @@ void TstElenco::openNewAndReload()
         seenId = f->id();
         listHidden = !l.isVisible();
         TestDb::exec(QStringLiteral("update servizi set cognomepz='Cambiato da altri'"));
-        f->reject();
+        static_cast<QDialog *>(f)->reject();  // Esc
     });
     l.SG1->setCurrentRow(0);
     emit l.SG1->rowDoubleClicked(0);
@@ -362,7 +362,7 @@ void TstElenco::openNewAndReload()
             radios = {f->RadioButton1->isChecked(), f->RadioButton4->isChecked(), f->RadioButton5->isChecked()};
             label4 = f->Label4->text();
             label25 = f->Label25->text();
-            f->reject();
+            static_cast<QDialog *>(f)->reject();  // Esc
         });
         svc::button(&n, QStringLiteral(" + "))->click();
         QCOMPARE(radios, (QList<bool>{clicks == 1, false, false}));

@@ -57,6 +57,8 @@ private Q_SLOTS:
     void repeat();
     void repeatStopsAtAFailingSave();
     void timings();
+    void escapeAsksOnlyForTypedWork_data();
+    void escapeAsksOnlyForTypedWork();
 };
 
 void TstServizio::newServiceSavesEveryBinding()
@@ -506,3 +508,37 @@ void TstServizio::timings()
 
 QTEST_MAIN(TstServizio)
 #include "tst_servizio.moc"
+
+void TstServizio::escapeAsksOnlyForTypedWork_data()
+{
+    QTest::addColumn<QString>("typed");   // the surname typed over the loaded one; empty: nothing typed
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("nothing typed: closes without asking") << "" << int(QMessageBox::NoButton) << "Prima";
+    QTest::newRow("typed, No: dropped") << "Seconda" << int(QMessageBox::No) << "Prima";
+    QTest::newRow("typed, Sì: saved") << "Seconda" << int(QMessageBox::Yes) << "Seconda";
+}
+
+void TstServizio::escapeAsksOnlyForTypedWork()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, answer);
+    QFETCH(QString, stored);
+    svc::Row r;
+    r.cognome = QStringLiteral("Prima");
+    const qint64 id = svc::addService(r);
+    TFoServizio f;
+    f.setId(id);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    vlmtest::Answerer a;
+    if (!typed.isEmpty()) {
+        f.Edit1->selectAll();
+        QTest::keyClicks(f.Edit1, typed);
+        a.answer(QMessageBox::StandardButton(answer));
+    }
+    QTest::keyClick(&f, Qt::Key_Escape);
+    QCOMPARE(a.texts(), typed.isEmpty() ? QStringList() : QStringList{QStringLiteral("Salvare le modifiche?")});
+    QVERIFY(!f.isVisible());
+    QCOMPARE(col(id, QStringLiteral("cognomepz")).toString(), stored);
+}

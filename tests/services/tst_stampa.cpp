@@ -204,6 +204,7 @@ void TstStampa::crewMails()
     for (QString &s : seen) s = s.trimmed();
     QCOMPARE(seen, want);
     for (const auto &m : got) QCOMPARE(m.header(QStringLiteral("Subject")), QStringLiteral("Assegnazione Servizio %1").arg(id));
+    QVERIFY(!f.isModified());  // the mails written are nothing the user typed: Esc does not ask
 }
 
 void TstStampa::mailTextsComeFromTheScreen()

@@ -75,6 +75,7 @@ private Q_SLOTS:
     void badBoxesStoreNothing_data();
     void badBoxesStoreNothing();
     void menuEntry();
+    void escapeAsksOnlyForTypedWork();
 };
 
 void TstStandby::listFromTodayOnWithColours()
@@ -131,7 +132,7 @@ void TstStandby::newStandbyFromTheList()
              QStringLiteral("AMB 01"), QStringLiteral("BRAVO 2"));
         svc::button(f, QStringLiteral("Salva"))->click();
         QVERIFY(f->isVisible());  // stays open after saving
-        f->reject();
+        static_cast<QDialog *>(f)->reject();  // Esc
     });
     svc::button(&l, QStringLiteral(" + "))->click();
 
@@ -185,7 +186,7 @@ void TstStandby::openAndChange()
         f->MaskEdit1->setText(QStringLiteral("19:30"));
         f->CBTipo->setEditText(QStringLiteral("BRAVO 3"));
         f->Button1->click();
-        f->reject();
+        static_cast<QDialog *>(f)->reject();  // Esc
     });
     emit l.DBGrid1->rowDoubleClicked(1);
 
@@ -263,6 +264,33 @@ void TstStandby::menuEntry()
     QCOMPARE(opened[0][0].toString(), QStringLiteral("TFoStandby"));
     QVERIFY(main.findChildren<TFoStandby *>().isEmpty());
     QVERIFY(vlm::isConnected(QStringLiteral("DB")));  // left open: this entry does not disconnect
+}
+
+void TstStandby::escapeAsksOnlyForTypedWork()
+{
+    // What the list put into the boxes is the record as loaded: closing it asks nothing.
+    addStandby(2, QStringLiteral("20:00"), QStringLiteral("23:30"), QStringLiteral("ALFA 12"));
+    TFoStandby l;
+    l.show();
+    l.DBGrid1->setCurrentRow(0);
+    {
+        vlmtest::Answerer a;
+        svc::onShown(a, QStringLiteral("TFoStby"), [&](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); });
+        emit l.DBGrid1->rowDoubleClicked(0);
+        QCOMPARE(a.messages().size(), 0);
+    }
+
+    // A time typed over it asks; "No" drops it.
+    vlmtest::Answerer b;
+    b.answer(QMessageBox::No);
+    svc::onShown(b, QStringLiteral("TFoStby"), [&](QWidget *w) {
+        static_cast<TFoStby *>(w)->MaskEdit2->setText(QStringLiteral("23:45"));
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    emit l.DBGrid1->rowDoubleClicked(0);
+    QCOMPARE(b.texts(), QStringList{QStringLiteral("Salvare le modifiche?")});
+    QCOMPARE(column(l, QStringLiteral("durata")), QStringList{"23:30"});
+    l.reject();
 }
 
 QTEST_MAIN(TstStandby)

@@ -373,18 +373,21 @@ void TstFarmaci::saveRejectsBadMinimum()
     l.show();
     Answerer a;
     bool stayedOpen = false;
+    int messages = 0;
     a.onDialog(QStringLiteral("TFoFarma"), [&](QWidget *w) {
         auto *e = static_cast<TFoFarma *>(w);
         e->Edit2->setText(QStringLiteral("Altro nome"));
         e->Edit5->setText(scorta);
         e->Button1->click();
         stayedOpen = e->isVisible();
+        messages = a.messages().size();
+        a.answer(QMessageBox::No);  // "Salvare le modifiche?": the user drops the bad values
         static_cast<QDialog *>(w)->reject();
     });
     if (existing) doubleClickRow(l, 0);
     else l.Button1->click();
     QVERIFY(stayedOpen);
-    QCOMPARE(a.messages().size(), 1);
+    QCOMPARE(messages, 1);
     QCOMPARE(a.messages().first().icon, QMessageBox::Critical);
     QVERIFY(a.messages().first().text.contains(scorta));
     // Nothing written.

@@ -143,6 +143,7 @@ private Q_SLOTS:
     void badJobWritesNothing_data();
     void badJobWritesNothing();
     void printedList();
+    void jobEscapeAsksOnlyForTypedWork();
 
 private:
     QTemporaryDir m_pdfDir;
@@ -543,6 +544,35 @@ void TstMezzi::printedList()
         QVERIFY2(at > last, qPrintable(e + QStringLiteral(" not in order in:\n") + text));
         last = at;
     }
+}
+
+void TstMezzi::jobEscapeAsksOnlyForTypedWork()
+{
+    addMezzo(12, QStringLiteral("AMB 12"));
+    const qint64 id = addJob(12, QStringLiteral("2026-01-10"), QStringLiteral("Tagliando"), QStringLiteral("Primo"));
+    {
+        // The job as loaded closes without a question.
+        TFoManut d;
+        d.setId(id);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        vlmtest::Answerer a;
+        QTest::keyClick(&d, Qt::Key_Escape);
+        QVERIFY(!d.isVisible());
+        QCOMPARE(a.messages().size(), 0);
+    }
+    // A typed description asks; "Sì" stores it through the job's save.
+    TFoManut d;
+    d.setId(id);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    d.Edit2->setText(QStringLiteral("Primo, rifatto"));
+    vlmtest::Answerer a;
+    a.answer(QMessageBox::Yes);
+    QTest::keyClick(&d, Qt::Key_Escape);
+    QCOMPARE(a.texts(), QStringList{QStringLiteral("Salvare le modifiche?")});
+    QVERIFY(!d.isVisible());
+    QVERIFY(job(id).endsWith(QStringLiteral("|Tagliando|Primo, rifatto")));
 }
 
 QTEST_MAIN(TstMezzi)
