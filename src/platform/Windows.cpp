@@ -84,7 +84,9 @@ bool RecordWindow::event(QEvent *e)
 {
     const bool r = QDialog::event(e);
     // The window's show handler has loaded the record: that is the state to compare with.
-    if (e->type() == QEvent::Show && !e->spontaneous()) markSaved();
+    // Shown again after a window it opened in its place, it still holds what was typed
+    // before: that stays unsaved.
+    if (e->type() == QEvent::Show && !e->spontaneous() && !isSteppedAside()) markSaved();
     return r;
 }
 

@@ -43,7 +43,8 @@ public:
     explicit RecordWindow(QWidget *parent = nullptr) : ModuleWindow(parent) {}
 
     // True when a box, a drop-down, a tick box or an editable grid of the window holds
-    // something other than what was loaded or last saved.
+    // something other than what was loaded or last saved (a window opened in its place
+    // and closed again changes nothing of that).
     bool isModified() const;
     // What the window shows now counts as saved: called by the window's save once it has
     // stored everything, and by the base after every show (the window's load has run).

@@ -40,7 +40,8 @@ public:
     void showEvent(QShowEvent *e) override
     {
         RecordWindow::showEvent(e);
-        if (m_id == 0) return;
+        if (m_id == 0 || m_loaded) return;
+        m_loaded = true;
         Query q(kDB);
         q.add(QStringLiteral("select * from Notizie where ID=:IDN"));
         q.bindInt(QStringLiteral("IDN"), m_id);
@@ -59,11 +60,23 @@ public:
         markSaved();
     }
     void saveRecord() override { save(); }
+    // Opens another window in this one's place, as an editor opens its timings.
+    void openOther()
+    {
+        stepAside([this] {
+            QDialog d(this);
+            d.setObjectName(QStringLiteral("Altro"));
+            hiddenMeanwhile = !isVisible();
+            d.exec();
+        });
+    }
+    bool hiddenMeanwhile = false;
 
     MaskEdit *Data;
     QPlainTextEdit *Testo;
     QLineEdit *Titolo;
     qint64 m_id;
+    bool m_loaded = false;
     int saves = 0;
     Binding m_fields;
 };
@@ -94,6 +107,7 @@ private slots:
     void escapeAsksBeforeTypedWorkIsLost_data();
     void escapeAsksBeforeTypedWorkIsLost();
     void failedSaveKeepsWindowOpen();
+    void typedWorkSurvivesAWindowOpenedInItsPlace();
     void gridModelOutlivesItsWindow();
 };
 
@@ -398,6 +412,24 @@ void TstKit::failedSaveKeepsWindowOpen()
     QCOMPARE(TestDb::count(QStringLiteral("Notizie")), qint64(1));
     QCOMPARE(r.saves, 2);
     vlm::disconnect(kDB);
+}
+
+void TstKit::typedWorkSurvivesAWindowOpenedInItsPlace()
+{
+    Answerer a;
+    a.onDialog(QStringLiteral("Altro"), [](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
+    const qint64 id = addNews(QStringLiteral("2026-03-01"), QStringLiteral("Assemblea"));
+    NewsRecord r(id);
+    r.show();
+    r.Testo->setPlainText(QStringLiteral("Assemblea straordinaria"));
+    r.openOther();
+    QVERIFY(r.hiddenMeanwhile);
+    QVERIFY(r.isVisible());
+    QVERIFY(r.isModified());  // coming back is no save
+    a.answer(QMessageBox::No);
+    QTest::keyClick(&r, Qt::Key_Escape);
+    QCOMPARE(a.texts(), QStringList{QStringLiteral("Salvare le modifiche?")});
+    QVERIFY(!r.isVisible());
 }
 
 void TstKit::gridModelOutlivesItsWindow()
