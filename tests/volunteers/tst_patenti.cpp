@@ -453,7 +453,7 @@ void TstPatenti::schedaOpensTheRecord()
         codice = v->codice();
         livello = v->livello();
         listHidden = !f.isVisible();
-        v->reject();
+        v->close();
     });
     // A name changed meanwhile shows when the list comes back.
     TestDb::exec(QStringLiteral("update volontari set Nome='Verdi Carla Maria' where ID=%1").arg(id));

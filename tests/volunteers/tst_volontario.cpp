@@ -485,7 +485,7 @@ void TstVolontario::availabilityDoubleClickOpensPeriod()
         seenId = d->id();
         // The person's period, saved from the window opened by the record.
         TestDb::exec(QStringLiteral("update volontari set Professione='Fornaia' where ID=%1").arg(id));
-        d->reject();
+        d->close();
     });
     QListWidgetItem *item = r.f.CheckListBox1->item(0);
     const QPoint at = r.f.CheckListBox1->visualItemRect(item).center();
@@ -682,7 +682,7 @@ void TstVolontario::mainWindowOpensOwnRecord()
         seenDigit = f->livello();
         seenProf = f->Edit9->text();
         seenTabs = tabsShown(*f);
-        f->reject();
+        f->close();
     });
     if (auto *b = w.findChild<QAbstractButton *>(entry)) b->click();
     else w.findChild<QAction *>(entry)->trigger();
