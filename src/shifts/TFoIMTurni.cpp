@@ -37,8 +37,10 @@ TFoIMTurni::TFoIMTurni(QWidget *parent) : RecordWindow(parent)
     MaskEdit3 = f.time("MaskEdit3", 282, 56);
 
     f.label(QStringLiteral("Tipo"), 16, 100, 90);
-    ComboBox2 = f.combo("ComboBox2", 110, 96, 160,
-                        {QStringLiteral("OSCAR"), QStringLiteral("BRAVO"), QStringLiteral("BRAVO+"), QStringLiteral("INDIA")});
+    ComboBox2 = f.combo("ComboBox2", 110, 96, 160);
+    // The first kind is current, its text cleared: Down in the box starts from it.
+    ComboBox2->addItems({QStringLiteral("OSCAR"), QStringLiteral("BRAVO"), QStringLiteral("BRAVO+"), QStringLiteral("INDIA")});
+    ComboBox2->setEditText(QString());
     ComboBox2->setInsertPolicy(QComboBox::NoInsert);
     ComboBox2->lineEdit()->setMaxLength(20);
 
