@@ -198,26 +198,32 @@ TFoVolontario::TFoVolontario(QWidget *parent) : RecordWindow(parent)
     // ---- Documenti
     f.page(TabDocumenti);
     const QStringList docTypes = {QStringLiteral("Carta d'identità"), QStringLiteral("Patente"), QStringLiteral("Passaporto")};
-    f.label(QStringLiteral("Documento 1"), 16, 16, L);
-    ComboBox5 = f.combo("ComboBox5", 16, 36, 180, docTypes);
-    f.label(QStringLiteral("Numero "), 208, 16, L);
-    Edit11 = f.edit("Edit11", 208, 36, 150);
-    f.label(QStringLiteral("Ralasciata da:"), 370, 16, L);
-    Edit18 = f.edit("Edit18", 370, 36, 160);
-    f.label(QStringLiteral("Del "), 542, 16, L);
-    MaskEdit3 = f.date("MaskEdit3", 542, 36);
-    f.label(QStringLiteral("Scade il"), 654, 16, L);
-    MaskEdit4 = f.date("MaskEdit4", 654, 36);
-    f.label(QStringLiteral("Documento 2"), 16, 80, L);
-    ComboBox6 = f.combo("ComboBox6", 16, 100, 180, docTypes);
-    f.label(QStringLiteral("Numero "), 208, 80, L);
-    Edit12 = f.edit("Edit12", 208, 100, 150);
-    f.label(QStringLiteral("Ralasciata da:"), 370, 80, L);
-    Edit19 = f.edit("Edit19", 370, 100, 160);
-    f.label(QStringLiteral("Del "), 542, 80, L);
-    MaskEdit5 = f.date("MaskEdit5", 542, 100);
-    f.label(QStringLiteral("Scade il"), 654, 80, L);
-    MaskEdit6 = f.date("MaskEdit6", 654, 100);
+    // Two identical blocks: kind, number, issuer, issue and expiry dates.
+    struct DocBlock {
+        QString title;
+        int y;
+        const char *names[5];
+        QComboBox *&kind;
+        QLineEdit *&number, *&issuer;
+        MaskEdit *&issued, *&expires;
+    };
+    const DocBlock docs[2] = {
+        {QStringLiteral("Documento 1"), 16, {"ComboBox5", "Edit11", "Edit18", "MaskEdit3", "MaskEdit4"},
+         ComboBox5, Edit11, Edit18, MaskEdit3, MaskEdit4},
+        {QStringLiteral("Documento 2"), 80, {"ComboBox6", "Edit12", "Edit19", "MaskEdit5", "MaskEdit6"},
+         ComboBox6, Edit12, Edit19, MaskEdit5, MaskEdit6}};
+    for (const DocBlock &d : docs) {
+        f.label(d.title, 16, d.y, L);
+        d.kind = f.combo(d.names[0], 16, d.y + 20, 180, docTypes);
+        f.label(QStringLiteral("Numero "), 208, d.y, L);
+        d.number = f.edit(d.names[1], 208, d.y + 20, 150);
+        f.label(QStringLiteral("Ralasciata da:"), 370, d.y, L);
+        d.issuer = f.edit(d.names[2], 370, d.y + 20, 160);
+        f.label(QStringLiteral("Del "), 542, d.y, L);
+        d.issued = f.date(d.names[3], 542, d.y + 20);
+        f.label(QStringLiteral("Scade il"), 654, d.y, L);
+        d.expires = f.date(d.names[4], 654, d.y + 20);
+    }
     f.label(QStringLiteral("Note Patente"), 16, 148, L);
     Memo2 = f.memo("Memo2", 16, 168, 738, 200);
 
