@@ -1,6 +1,7 @@
 #include "volunteers/TFoVolontario.h"
 
 #include "core/Services.h"
+#include "platform/Connection.h"
 #include "platform/Convert.h"
 #include "platform/Db.h"
 #include "platform/Dialogs.h"
@@ -480,6 +481,7 @@ void TFoVolontario::FormActivate()
     m_stateChanged = false;
     Codice->setText(QString::number(m_id));
 
+    ConnectionScope scope(kDB);
     Query TbS(kDB);
     TbS.add(QStringLiteral("select * from volontari where ID=:CDD"));
     TbS.bindInt(QStringLiteral("CDD"), m_id);
@@ -495,7 +497,6 @@ void TFoVolontario::FormActivate()
     if (MaskEdit8->text().trimmed().isEmpty()) MaskEdit8->setText(QStringLiteral("0"));
     TbS.close();
 
-    vlm::disconnect(kDB);
     applyAccess();
     // The boxes show the stored person again; clothing typed meanwhile is still unsaved.
     if (!GridVestiti->editModel()->isModified()) markSaved();
@@ -605,6 +606,7 @@ void TFoVolontario::ComboBox1Change() { m_stateChanged = true; }
 void TFoVolontario::TabInformazioniShow()
 {
     // The possible tutors: the active volunteers and the employees.
+    ConnectionScope scope(kDB);
     Query q(kDB);
     q.add(QStringLiteral("select Nome from volontari where stato='Attivo' or stato='Dipendente' Order by Nome"));
     q.open();
@@ -615,7 +617,6 @@ void TFoVolontario::TabInformazioniShow()
     ComboBox8->clear();
     ComboBox8->addItems(names);
     ComboBox8->setEditText(text);
-    vlm::disconnect(kDB);
     if (isTraineeship(ComboBox4->currentText())) {
         LabelTutor->setVisible(true);
         ComboBox8->setVisible(true);
@@ -625,6 +626,7 @@ void TFoVolontario::TabInformazioniShow()
 void TFoVolontario::TabAbbigliamentoShow()
 {
     m_vestiti->empty();
+    ConnectionScope scope(kDB);
     Query q(kDB);
     q.add(QStringLiteral("select * from Vestiti where IDV=:IDV ORDER BY DATACONS DESC"));
     q.bindInt(QStringLiteral("IDV"), m_id);
@@ -638,13 +640,13 @@ void TFoVolontario::TabAbbigliamentoShow()
         m_vestiti->set(r, QStringLiteral("DATARESO"), q.value(QStringLiteral("DATARESO")));
     }
     q.close();
-    vlm::disconnect(kDB);
     GridVestiti->editModel()->refresh();
     GridVestiti->editModel()->markClean();  // what is shown now is what is stored
 }
 
 void TFoVolontario::TabDisponibilitaShow()
 {
+    ConnectionScope scope(kDB);
     CheckListBox1->clear();
     Query q(kDB);
     q.add(QStringLiteral("select CONCAT(ID,' ',DESCRIZ) TXT from OrariTurni where Attivo != 'N' ORDER BY GIORNO,TIPO,ORAI"));
@@ -667,7 +669,6 @@ void TFoVolontario::TabDisponibilitaShow()
         item->setCheckState(d.isEmpty() ? Qt::Unchecked : Qt::Checked);
         d.close();
     }
-    vlm::disconnect(kDB);
 }
 
 void TFoVolontario::TabTitoliShow()
@@ -698,6 +699,7 @@ void TFoVolontario::TabAttivitaShow()
     m_attivita->empty();
     m_attivitaModel->refresh();
     if (m_id <= 0) return;  // a new person has no history (0 also marks an empty crew place)
+    ConnectionScope scope(kDB);
     Query q(kDB);
     q.add(QStringLiteral(
         "select EL2.DESCRIZIONE ATTIV, incontri.DATA DATA,EL1.descrizione TIPOS,incontri.LUOGO LUOGO,Partecipanti.RISULTATO "
@@ -716,7 +718,6 @@ void TFoVolontario::TabAttivitaShow()
         m_attivitaModel->refresh();
     }
     q.close();
-    vlm::disconnect(kDB);
 }
 
 void TFoVolontario::TabServiziShow()
@@ -886,57 +887,59 @@ void TFoVolontario::Button1Click()
         Codice->setText(QString::number(m_id));
     }
 
-    // 6. Clothing: each row written; a new row takes its key, so that a further save
-    // updates it instead of adding it again.
-    for (int r = 0; r < m_vestiti->rowCount(); ++r) {
-        Query v(kDB);
-        const qint64 idRow = m_vestiti->integer(r, QStringLiteral("ID"));
-        if (idRow != 0) {
-            v.add(QStringLiteral("UPDATE Vestiti SET CAPO=:CPO,TAGLIA=:TGL,DATACONS=:DTC,DATARESO=:DTR WHERE ID=:IDA"));
-            v.bindInt(QStringLiteral("IDA"), idRow);
-        } else {
-            v.add(QStringLiteral("INSERT INTO Vestiti(IDV,CAPO,TAGLIA,DATACONS,DATARESO) VALUES(:IDV,:CPO,:TGL,:DTC,:DTR)"));
-            v.bindInt(QStringLiteral("IDV"), m_id);
-        }
-        v.bindText(QStringLiteral("CPO"), m_vestiti->text(r, QStringLiteral("CAPO")));
-        v.bindText(QStringLiteral("TGL"), m_vestiti->text(r, QStringLiteral("TAGLIA")));
-        for (const auto &[param, field] : {std::pair{"DTC", "DATACONS"}, std::pair{"DTR", "DATARESO"}}) {
-            const QDateTime dt = m_vestiti->value(r, QString::fromLatin1(field)).toDateTime();
-            if (dt.isValid()) v.bindDateTime(QString::fromLatin1(param), dt);
-            else v.bindNull(QString::fromLatin1(param));
-        }
-        v.exec();
-        if (idRow == 0) {
-            m_vestiti->set(r, QStringLiteral("ID"), lastInsertId(kDB));
-        }
-    }
-
-    // 7. Availability: one row per ticked slot, none for the others.
-    Query s(kDB), w(kDB), del(kDB);
-    s.add(QStringLiteral("SELECT ID FROM disponibilita where IDV=:IDV AND IDT=:IDT"));
-    w.add(QStringLiteral("INSERT INTO disponibilita(IDV,IDT) VALUES(:IDV,:IDT)"));
-    del.add(QStringLiteral("DELETE FROM disponibilita where IDV=:IDV AND IDT=:IDT"));
-    for (int i = 0; i < CheckListBox1->count(); ++i) {
-        QListWidgetItem *item = CheckListBox1->item(i);
-        const qint64 key = slotKey(item->text());
-        if (key <= 0) continue;
-        if (item->checkState() == Qt::Checked) {
-            s.bindInt(QStringLiteral("IDV"), m_id).bindInt(QStringLiteral("IDT"), key);
-            s.open();
-            const bool missing = s.isEmpty();
-            s.close();
-            if (missing) {
-                w.bindInt(QStringLiteral("IDV"), m_id).bindInt(QStringLiteral("IDT"), key);
-                w.exec();
+    // 6-8. Clothing and availability on the shared connection, which is closed afterwards
+    // however they end.
+    {
+        ConnectionScope scope(kDB);
+        // 6. Clothing: each row written; a new row takes its key, so that a further save
+        // updates it instead of adding it again.
+        for (int r = 0; r < m_vestiti->rowCount(); ++r) {
+            Query v(kDB);
+            const qint64 idRow = m_vestiti->integer(r, QStringLiteral("ID"));
+            if (idRow != 0) {
+                v.add(QStringLiteral("UPDATE Vestiti SET CAPO=:CPO,TAGLIA=:TGL,DATACONS=:DTC,DATARESO=:DTR WHERE ID=:IDA"));
+                v.bindInt(QStringLiteral("IDA"), idRow);
+            } else {
+                v.add(QStringLiteral("INSERT INTO Vestiti(IDV,CAPO,TAGLIA,DATACONS,DATARESO) VALUES(:IDV,:CPO,:TGL,:DTC,:DTR)"));
+                v.bindInt(QStringLiteral("IDV"), m_id);
             }
-        } else {
-            del.bindInt(QStringLiteral("IDV"), m_id).bindInt(QStringLiteral("IDT"), key);
-            del.exec();
+            v.bindText(QStringLiteral("CPO"), m_vestiti->text(r, QStringLiteral("CAPO")));
+            v.bindText(QStringLiteral("TGL"), m_vestiti->text(r, QStringLiteral("TAGLIA")));
+            for (const auto &[param, field] : {std::pair{"DTC", "DATACONS"}, std::pair{"DTR", "DATARESO"}}) {
+                const QDateTime dt = m_vestiti->value(r, QString::fromLatin1(field)).toDateTime();
+                if (dt.isValid()) v.bindDateTime(QString::fromLatin1(param), dt);
+                else v.bindNull(QString::fromLatin1(param));
+            }
+            v.exec();
+            if (idRow == 0) {
+                m_vestiti->set(r, QStringLiteral("ID"), lastInsertId(kDB));
+            }
+        }
+
+        // 7. Availability: one row per ticked slot, none for the others.
+        Query s(kDB), w(kDB), del(kDB);
+        s.add(QStringLiteral("SELECT ID FROM disponibilita where IDV=:IDV AND IDT=:IDT"));
+        w.add(QStringLiteral("INSERT INTO disponibilita(IDV,IDT) VALUES(:IDV,:IDT)"));
+        del.add(QStringLiteral("DELETE FROM disponibilita where IDV=:IDV AND IDT=:IDT"));
+        for (int i = 0; i < CheckListBox1->count(); ++i) {
+            QListWidgetItem *item = CheckListBox1->item(i);
+            const qint64 key = slotKey(item->text());
+            if (key <= 0) continue;
+            if (item->checkState() == Qt::Checked) {
+                s.bindInt(QStringLiteral("IDV"), m_id).bindInt(QStringLiteral("IDT"), key);
+                s.open();
+                const bool missing = s.isEmpty();
+                s.close();
+                if (missing) {
+                    w.bindInt(QStringLiteral("IDV"), m_id).bindInt(QStringLiteral("IDT"), key);
+                    w.exec();
+                }
+            } else {
+                del.bindInt(QStringLiteral("IDV"), m_id).bindInt(QStringLiteral("IDT"), key);
+                del.exec();
+            }
         }
     }
-
-    // 8. The shared connection is closed.
-    vlm::disconnect(kDB);
 
     // 9. Audit log of a change of role or state.
     if (m_roleChanged)
