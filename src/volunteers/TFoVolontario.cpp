@@ -498,8 +498,9 @@ void TFoVolontario::FormActivate()
     TbS.close();
 
     applyAccess();
-    // The boxes show the stored person again; clothing typed meanwhile is still unsaved.
-    if (!GridVestiti->editModel()->isModified()) markSaved();
+    // The boxes show the stored person again; clothing or ticks changed meanwhile are still
+    // unsaved.
+    if (!GridVestiti->editModel()->isModified() && extraState().isEmpty()) markSaved();
 }
 
 void TFoVolontario::applyAccess()
@@ -669,6 +670,21 @@ void TFoVolontario::TabDisponibilitaShow()
         item->setCheckState(d.isEmpty() ? Qt::Unchecked : Qt::Checked);
         d.close();
     }
+    m_slotsShown = slotTicks();
+}
+
+QString TFoVolontario::slotTicks() const
+{
+    QString t;
+    for (int i = 0; i < CheckListBox1->count(); ++i)
+        t += CheckListBox1->item(i)->checkState() == Qt::Checked ? QLatin1Char('1') : QLatin1Char('0');
+    return t;
+}
+
+QString TFoVolontario::extraState() const
+{
+    const QString t = slotTicks();
+    return t == m_slotsShown ? QString() : t;
 }
 
 void TFoVolontario::TabTitoliShow()
@@ -939,6 +955,7 @@ void TFoVolontario::Button1Click()
                 del.exec();
             }
         }
+        m_slotsShown = slotTicks();
     }
 
     // 9. Audit log of a change of role or state.

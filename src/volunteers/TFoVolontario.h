@@ -137,6 +137,8 @@ public:
 protected:
     void showEvent(QShowEvent *e) override;
     void saveRecord() override;
+    // The availability ticks count as typed work once they differ from those shown.
+    QString extraState() const override;
 
 private:
     void applyAccess();
@@ -163,4 +165,6 @@ private:
         vlm::MaskEdit *box;
     };
     QList<DocDate> m_docDates;
+    QString slotTicks() const;
+    QString m_slotsShown;  // the ticks as read or last saved
 };
