@@ -60,6 +60,10 @@ bool EditGridModel::setData(const QModelIndex &index, const QVariant &value, int
     if (!index.isValid() || role != Qt::EditRole || index.row() >= m_table->rowCount()) return false;
     const EditColumn &c = m_cols[index.column()];
     if (m_table->text(index.row(), c.field) == value.toString()) return true;
+    if (c.date && c.quietRefusal) {
+        const QString t = value.toString().trimmed();
+        if (!t.isEmpty() && t != QLatin1String("/  /") && !isDateText(t)) return false;
+    }
     const bool ok = guard([&] {
         QVariant v = value;
         if (c.date) {

@@ -25,6 +25,9 @@ struct EditColumn {
     // A date cell: typed in a date box, refused (the cell keeps its value) when the text
     // is no date; an empty box stores no date.
     bool date = false;
+    // A date cell that refuses a text that is no date without the error box (the cell
+    // simply keeps its value, as where a wrong day is common and harmless).
+    bool quietRefusal = false;
 };
 
 class EditGridModel : public QAbstractTableModel {

@@ -2,6 +2,7 @@
 
 #include "platform/Convert.h"
 #include "platform/Db.h"
+#include "platform/Form.h"
 #include "platform/Guard.h"
 #include "platform/MaskEdit.h"
 #include "shifts/ShiftTime.h"
@@ -14,65 +15,55 @@
 
 using namespace vlm;
 
-namespace {
-// Weekday columns and their parameters, Monday to Sunday, in the order of the boxes.
-const char *const kColumns[7] = {"GSLU", "GSMA", "GSME", "GSGI", "GSVE", "GSSA", "GSDO"};
-const char *const kParams[7] = {"GLU", "GMA", "GME", "GGI", "GVE", "GSA", "GDO"};
-}
-
-TFoDispo::TFoDispo(QWidget *parent) : QDialog(parent)
+TFoDispo::TFoDispo(QWidget *parent) : RecordWindow(parent)
 {
     setObjectName(QStringLiteral("TFoDispo"));
     setWindowTitle(QStringLiteral("Disponibilità Volontario "));
     setFixedSize(430, 330);
 
-    auto label = [this](const QString &text, int x, int y, int w = 80) {
-        auto *l = new QLabel(text, this);
-        l->setGeometry(x, y, w, 20);
-        return l;
-    };
-    label(QStringLiteral("Tipo"), 16, 20);
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->addItems({QStringLiteral("Assente"), QStringLiteral("Disponibile")});
+    Form f(this);
+    f.label(QStringLiteral("Tipo"), 16, 20, 80);
+    ComboBox1 = f.choice("ComboBox1", 100, 16, 140, {QStringLiteral("Assente"), QStringLiteral("Disponibile")});
     ComboBox1->setCurrentText(QStringLiteral("Disponibile"));
-    ComboBox1->setGeometry(100, 16, 140, 26);
-
-    const QString dateMask = QStringLiteral("!99/99/0000;1;_");
-    const QString timeMask = QStringLiteral("!90:00;1;_");
-    auto box = [this](const char *name, const QString &mask, int x, int y, int w) {
-        auto *e = new MaskEdit(mask, this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setGeometry(x, y, w, 26);
-        return e;
-    };
-    label(QStringLiteral("Dal Giorno"), 16, 60);
-    MaskEdit1 = box("MaskEdit1", dateMask, 100, 56, 100);
-    label(QStringLiteral("al Giorno"), 220, 60);
-    MaskEdit2 = box("MaskEdit2", dateMask, 300, 56, 100);
-    label(QStringLiteral("Dalle ore"), 16, 100);
-    MaskEdit3 = box("MaskEdit3", timeMask, 100, 96, 60);
-    label(QStringLiteral("alle ore"), 220, 100);
-    MaskEdit4 = box("MaskEdit4", timeMask, 300, 96, 60);
+    f.label(QStringLiteral("Dal Giorno"), 16, 60, 80);
+    MaskEdit1 = f.date("MaskEdit1", 100, 56);
+    f.label(QStringLiteral("al Giorno"), 220, 60, 80);
+    MaskEdit2 = f.date("MaskEdit2", 300, 56);
+    f.label(QStringLiteral("Dalle ore"), 16, 100, 80);
+    MaskEdit3 = f.time("MaskEdit3", 100, 96);
+    f.label(QStringLiteral("alle ore"), 220, 100, 80);
+    MaskEdit4 = f.time("MaskEdit4", 300, 96);
 
     auto *group = new QGroupBox(QStringLiteral("Tutti i"), this);
     group->setObjectName(QStringLiteral("GroupBox1"));
     group->setGeometry(16, 136, 398, 120);
-    const QStringList names = {QStringLiteral("Lunedì"), QStringLiteral("Martedì"), QStringLiteral("Mercoledì"),
-                               QStringLiteral("Giovedì"), QStringLiteral("Venerdì"), QStringLiteral("Sabato"),
-                               QStringLiteral("Domenica")};
-    QCheckBox **boxes[7] = {&CheckBox1, &CheckBox2, &CheckBox3, &CheckBox4, &CheckBox5, &CheckBox6, &CheckBox7};
-    for (int i = 0; i < 7; ++i) {
-        auto *c = new QCheckBox(names[i], group);
-        c->setObjectName(QStringLiteral("CheckBox%1").arg(i + 1));
-        c->setGeometry(12 + (i % 4) * 95, 28 + (i / 4) * 36, 92, 24);
-        *boxes[i] = c;
-    }
+    f.page(group);
+    CheckBox1 = f.check("CheckBox1", QStringLiteral("Lunedì"), 12, 28, 92);
+    CheckBox2 = f.check("CheckBox2", QStringLiteral("Martedì"), 107, 28, 92);
+    CheckBox3 = f.check("CheckBox3", QStringLiteral("Mercoledì"), 202, 28, 92);
+    CheckBox4 = f.check("CheckBox4", QStringLiteral("Giovedì"), 297, 28, 92);
+    CheckBox5 = f.check("CheckBox5", QStringLiteral("Venerdì"), 12, 64, 92);
+    CheckBox6 = f.check("CheckBox6", QStringLiteral("Sabato"), 107, 64, 92);
+    CheckBox7 = f.check("CheckBox7", QStringLiteral("Domenica"), 202, 64, 92);
 
-    Button1 = new QPushButton(QStringLiteral("Salva"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(314, 278, 100, 32);
+    Button1 = Form(this).button("Button1", QStringLiteral("Salva"), 314, 278, 100);
+    Button1->setAutoDefault(true);  // Enter in a box saves
     on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+
+    // The period's fields. The kind of period reads anything but "Assente" as
+    // "Disponibile", and both days are required: those are read and bound by hand.
+    m_fields.text(QString(), QStringLiteral("TPO"), ComboBox1)
+        .date(QStringLiteral("DATAI"), QString(), MaskEdit1)
+        .date(QStringLiteral("DATAF"), QString(), MaskEdit2)
+        .time(QStringLiteral("ORAI"), QString(), MaskEdit3)
+        .time(QStringLiteral("ORAF"), QString(), MaskEdit4);
+    // Weekdays, Monday to Sunday: "S" when ticked, "N" otherwise.
+    const char *const columns[7] = {"GSLU", "GSMA", "GSME", "GSGI", "GSVE", "GSSA", "GSDO"};
+    const char *const params[7] = {"GLU", "GMA", "GME", "GGI", "GVE", "GSA", "GDO"};
+    const QList<QCheckBox *> days = weekdays();
+    for (int i = 0; i < 7; ++i)
+        m_fields.flag(QString::fromLatin1(columns[i]), QString::fromLatin1(params[i]), days[i], QStringLiteral("S"),
+                      QStringLiteral("N"));
 }
 
 QList<QCheckBox *> TFoDispo::weekdays() const
@@ -82,7 +73,7 @@ QList<QCheckBox *> TFoDispo::weekdays() const
 
 void TFoDispo::showEvent(QShowEvent *e)
 {
-    QDialog::showEvent(e);
+    RecordWindow::showEvent(e);
     guard([this] { FormShow(); });
 }
 
@@ -96,13 +87,7 @@ void TFoDispo::FormShow()
     if (q.isEmpty()) return;
     ComboBox1->setCurrentText(q.str(QStringLiteral("TIPO")) == QLatin1String("Assente") ? QStringLiteral("Assente")
                                                                                          : QStringLiteral("Disponibile"));
-    MaskEdit1->setText(q.str(QStringLiteral("DATAI")));
-    MaskEdit2->setText(q.str(QStringLiteral("DATAF")));
-    MaskEdit3->setText(q.str(QStringLiteral("ORAI")).left(5));
-    MaskEdit4->setText(q.str(QStringLiteral("ORAF")).left(5));
-    const QList<QCheckBox *> days = weekdays();
-    for (int i = 0; i < 7; ++i)
-        days[i]->setChecked(q.str(QString::fromLatin1(kColumns[i])) == QLatin1String("S"));
+    m_fields.load(q);
     q.close();
 }
 
@@ -123,15 +108,12 @@ void TFoDispo::Button1Click()
         q.add(QStringLiteral("Insert into disponibilita(IDV,TIPO,DATAI,DATAF,ORAI,ORAF,GSLU,GSMA,GSME,GSGI,GSVE,GSSA,GSDO) "
                              "VALUE(:IVD,:TPO,:DTI,:DTF,:ORI,:ORF,:GLU,:GMA,:GME,:GGI,:GVE,:GSA,:GDO)"));
     }
+    m_fields.bind(q);
     q.bindInt(QStringLiteral("IVD"), m_idv);
-    q.bindText(QStringLiteral("TPO"), ComboBox1->currentText());
     q.bindDate(QStringLiteral("DTI"), dal);
     q.bindDate(QStringLiteral("DTF"), al);
     q.bindText(QStringLiteral("ORI"), dalle);
     q.bindText(QStringLiteral("ORF"), alle);
-    const QList<QCheckBox *> days = weekdays();
-    for (int i = 0; i < 7; ++i)
-        q.bindText(QString::fromLatin1(kParams[i]), days[i]->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
     q.exec();
 
     if (m_id == 0) {
@@ -139,4 +121,7 @@ void TFoDispo::Button1Click()
         // updates it.
         m_id = lastInsertId(vlm::kDB);
     }
+    markSaved();
 }
+
+void TFoDispo::saveRecord() { Button1Click(); }

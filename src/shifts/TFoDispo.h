@@ -1,5 +1,6 @@
 #pragma once
-#include <QDialog>
+#include "platform/Binding.h"
+#include "platform/Windows.h"
 
 class QCheckBox;
 class QComboBox;
@@ -9,7 +10,7 @@ namespace vlm { class MaskEdit; }
 // One period of a volunteer: available (or absent) between two dates, between two times
 // of the day, on the weekdays ticked. Opened from the volunteer record with the person's
 // key and the period's key (0 for a new period); the window stays open after "Salva".
-class TFoDispo : public QDialog {
+class TFoDispo : public vlm::RecordWindow {
     Q_OBJECT
 public:
     explicit TFoDispo(QWidget *parent = nullptr);
@@ -32,10 +33,12 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    void saveRecord() override;
 
 private:
     QList<QCheckBox *> weekdays() const;
 
     qint64 m_idv = 0;
     qint64 m_id = 0;
+    vlm::Binding m_fields;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/Convert.h"
 #include "platform/Db.h"
+#include "platform/Form.h"
 #include "platform/Guard.h"
 #include "platform/MaskEdit.h"
 #include "shifts/ShiftTime.h"
@@ -17,64 +18,55 @@ namespace {
 const QString kGiorno = QStringLiteral("GIORNO");
 }
 
-TFoIMTurni::TFoIMTurni(QWidget *parent) : QDialog(parent)
+TFoIMTurni::TFoIMTurni(QWidget *parent) : RecordWindow(parent)
 {
     setObjectName(QStringLiteral("TFoIMTurni"));
     setWindowTitle(QStringLiteral("FoIMTurni"));
     setFixedSize(420, 250);
 
-    auto label = [this](const QString &text, int x, int y) {
-        auto *l = new QLabel(text, this);
-        l->setGeometry(x, y, 90, 20);
-        return l;
-    };
-    label(QStringLiteral("Giorno"), 16, 20);
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setEditable(true);
+    Form f(this);
+    f.label(QStringLiteral("Giorno"), 16, 20, 90);
+    ComboBox1 = f.combo("ComboBox1", 110, 16, 160);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->setGeometry(110, 16, 160, 26);
-    MaskEdit1 = new MaskEdit(QStringLiteral("!99/99/0000;1;_"), this);
-    MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
-    MaskEdit1->setGeometry(282, 16, 100, 26);
+    MaskEdit1 = f.date("MaskEdit1", 282, 16);
     MaskEdit1->hide();
 
-    label(QStringLiteral("Dalle Ore "), 16, 60);
-    MaskEdit2 = new MaskEdit(QStringLiteral("!90:00;1;_"), this);
-    MaskEdit2->setObjectName(QStringLiteral("MaskEdit2"));
-    MaskEdit2->setGeometry(110, 56, 60, 26);
-    label(QStringLiteral("Alle Ore "), 200, 60);
-    MaskEdit3 = new MaskEdit(QStringLiteral("!90:00;1;_"), this);
-    MaskEdit3->setObjectName(QStringLiteral("MaskEdit3"));
-    MaskEdit3->setGeometry(282, 56, 60, 26);
+    f.label(QStringLiteral("Dalle Ore "), 16, 60, 90);
+    MaskEdit2 = f.time("MaskEdit2", 110, 56);
+    f.label(QStringLiteral("Alle Ore "), 200, 60, 90);
+    MaskEdit3 = f.time("MaskEdit3", 282, 56);
 
-    label(QStringLiteral("Tipo"), 16, 100);
-    ComboBox2 = new QComboBox(this);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->setEditable(true);
-    ComboBox2->setInsertPolicy(QComboBox::NoInsert);
+    f.label(QStringLiteral("Tipo"), 16, 100, 90);
+    ComboBox2 = f.combo("ComboBox2", 110, 96, 160);
+    // The first kind is current, its text cleared: Down in the box starts from it.
     ComboBox2->addItems({QStringLiteral("OSCAR"), QStringLiteral("BRAVO"), QStringLiteral("BRAVO+"), QStringLiteral("INDIA")});
     ComboBox2->setEditText(QString());
+    ComboBox2->setInsertPolicy(QComboBox::NoInsert);
     ComboBox2->lineEdit()->setMaxLength(20);
-    ComboBox2->setGeometry(110, 96, 160, 26);
 
-    label(QStringLiteral("Descrizione"), 16, 140);
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    f.label(QStringLiteral("Descrizione"), 16, 140, 90);
+    Edit1 = f.edit("Edit1", 110, 136, 290);
     Edit1->setMaxLength(100);
-    Edit1->setGeometry(110, 136, 290, 26);
 
-    Button1 = new QPushButton(QStringLiteral("Salva"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(300, 196, 100, 32);
+    Button1 = f.button("Button1", QStringLiteral("Salva"), 300, 196, 100);
+    Button1->setAutoDefault(true);  // Enter in a box saves
+
+    // The slot's fields; its day (a kind of day or one date) and the times, which are
+    // required, are read and bound by hand.
+    m_fields.time(QStringLiteral("ORAI"), QString(), MaskEdit2)
+        .time(QStringLiteral("ORAF"), QString(), MaskEdit3)
+        .text(QStringLiteral("TIPO"), QStringLiteral("TPP"), ComboBox2)
+        .text(QStringLiteral("DESCRIZ"), QStringLiteral("DES"), Edit1);
 
     on(ComboBox1, &QComboBox::editTextChanged, this, [this] { ComboBox1Change(); });
     on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 }
 
+void TFoIMTurni::saveRecord() { Button1Click(); }
+
 void TFoIMTurni::showEvent(QShowEvent *e)
 {
-    QDialog::showEvent(e);
+    RecordWindow::showEvent(e);
     guard([this] { FormShow(); });
 }
 
@@ -97,10 +89,7 @@ void TFoIMTurni::FormShow()
     q.bindInt(QStringLiteral("IDO"), m_id);
     q.open();
     if (q.isEmpty()) return;
-    MaskEdit2->setText(q.str(QStringLiteral("ORAI")).left(5));
-    MaskEdit3->setText(q.str(QStringLiteral("ORAF")).left(5));
-    ComboBox2->setEditText(q.str(QStringLiteral("TIPO")));
-    Edit1->setText(q.str(QStringLiteral("DESCRIZ")));
+    m_fields.load(q);
     const qint64 giorno = q.integer(QStringLiteral("GIORNO"));
     q.close();
     if (giorno <= 10) {
@@ -157,11 +146,11 @@ void TFoIMTurni::Button1Click()
     } else {
         q.add(QStringLiteral("INSERT INTO OrariTurni(TIPO,DESCRIZ,GIORNO,ORAI,ORAF) VALUES(:TPP,:DES,:GIO,:ORI,:ORF)"));
     }
-    q.bindText(QStringLiteral("TPP"), ComboBox2->currentText());
-    q.bindText(QStringLiteral("DES"), Edit1->text());
+    m_fields.bind(q);
     q.bindInt(QStringLiteral("GIO"), giorno);
     q.bindText(QStringLiteral("ORI"), dalle);
     q.bindText(QStringLiteral("ORF"), alle);
     q.exec();
+    markSaved();
     accept();
 }

@@ -1,5 +1,6 @@
 #pragma once
-#include <QDialog>
+#include "platform/Binding.h"
+#include "platform/Windows.h"
 
 class QComboBox;
 class QLabel;
@@ -9,7 +10,7 @@ namespace vlm { class MaskEdit; }
 
 // The editor of one shift slot: its kind of day (or one date), its times, crew type and
 // description. Key 0 makes a new slot.
-class TFoIMTurni : public QDialog {
+class TFoIMTurni : public vlm::RecordWindow {
     Q_OBJECT
 public:
     explicit TFoIMTurni(QWidget *parent = nullptr);
@@ -36,7 +37,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    void saveRecord() override;
 
 private:
     qint64 m_id = 0;
+    vlm::Binding m_fields;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/Convert.h"
 #include "platform/Db.h"
+#include "platform/Form.h"
 #include "platform/Dialogs.h"
 #include "platform/GridTable.h"
 #include "platform/Guard.h"
@@ -42,15 +43,11 @@ TFoOrari::TFoOrari(QWidget *parent) : QDialog(parent)
     DBGrid1->setGridModel(m_model);
     DBGrid1->setGeometry(8, 8, 620, 404);
 
-    Button1 = new QPushButton(QStringLiteral("+"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(640, 8, 70, 30);
-    Button2 = new QPushButton(QStringLiteral("G"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setGeometry(640, 46, 70, 30);
-    Label1 = new QLabel(QStringLiteral("Label1"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(636, 84, 80, 22);
+    Form f(this);
+    Button1 = f.button("Button1", QStringLiteral("+"), 640, 8, 70, 30);
+    Button2 = f.button("Button2", QStringLiteral("G"), 640, 46, 70, 30);
+    for (QPushButton *b : {Button1, Button2}) b->setAutoDefault(true);  // as dialog buttons always were here
+    Label1 = f.label("Label1", QStringLiteral("Label1"), 636, 84, 80, 22);
 
     on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });

@@ -2,6 +2,7 @@
 
 #include "platform/Convert.h"
 #include "platform/Db.h"
+#include "platform/Form.h"
 #include "platform/Dialogs.h"
 #include "platform/GridTable.h"
 #include "platform/Guard.h"
@@ -42,20 +43,13 @@ TFoTurni::TFoTurni(QWidget *parent) : QDialog(parent)
     DBGrid1->setGridModel(m_model);
     DBGrid1->setGeometry(8, 8, 720, 504);
 
-    CheckBox1 = new QCheckBox(QStringLiteral("Sovrascrivere"), this);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setGeometry(744, 12, 140, 22);
+    Form f(this);
+    CheckBox1 = f.check("CheckBox1", QStringLiteral("Sovrascrivere"), 744, 12, 140, 22);
     CheckBox1->setChecked(true);
-
-    Button1 = new QPushButton(QStringLiteral("Import"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(744, 44, 140, 30);
-
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setEditable(true);
+    Button1 = f.button("Button1", QStringLiteral("Import"), 744, 44, 140, 30);
+    Button1->setAutoDefault(true);  // as dialog buttons always were here
+    ComboBox1 = f.combo("ComboBox1", 744, 88, 140);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->setGeometry(744, 88, 140, 26);
 
     on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     // A day picked from the list, or a date typed and confirmed (Enter or leaving the box).

@@ -4,6 +4,7 @@
 #include "platform/Db.h"
 #include "platform/Dialogs.h"
 #include "platform/GridTable.h"
+#include "platform/Form.h"
 #include "platform/Guard.h"
 #include "platform/MaskEdit.h"
 #include "platform/Controls.h"
@@ -89,56 +90,35 @@ TFoEleVds::TFoEleVds(QWidget *parent) : ListWindow(parent)
     DBGrid1->setColumnHidden(5, true);
     DBGrid1->viewport()->installEventFilter(this);
 
-    auto label = [this](const char *name, const QString &text) {
-        auto *l = new QLabel(text, this);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
-    auto drop = [this](DropDownBox *&c, const char *name) {
-        c = new DropDownBox(this);
-        c->setObjectName(QString::fromLatin1(name));
-    };
-    label("Label1", QStringLiteral("Stato"));
-    drop(cbStato, "cbStato");
+    // The filter panel's controls; resizeEvent places them along the right edge.
+    Form f(this);
+    f.label("Label1", QStringLiteral("Stato"), 0, 0);
+    cbStato = f.dropDown("cbStato", 0, 0, 0);
     cbStato->setEditText(QStringLiteral("Attivo"));
-    label("Label2", QStringLiteral("Livello "));
-    drop(CB1, "CB1");
-    label("Label3", QStringLiteral("Nome"));
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    label("Label4", QStringLiteral("Titolo"));
-    drop(ComboBox1, "ComboBox1");
-    label("Label5", QStringLiteral("Data Esame <"));
-    MaskEdit1 = new MaskEdit(QStringLiteral("!99/99/0000;1;_"), this);
-    MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
-    label("Label7", QStringLiteral("Interessi"));
-    ComboBox2 = new QComboBox(this);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->setEditable(true);
-    ComboBox2->addItems(interessi());
-    ComboBox2->setCurrentIndex(-1);
-    ComboBox2->setEditText(QString());
-    CheckBox2 = new QCheckBox(QStringLiteral("No"), this);
-    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+    f.label("Label2", QStringLiteral("Livello "), 0, 0);
+    CB1 = f.dropDown("CB1", 0, 0, 0);
+    f.label("Label3", QStringLiteral("Nome"), 0, 0);
+    Edit1 = f.edit("Edit1", 0, 0, 0);
+    f.label("Label4", QStringLiteral("Titolo"), 0, 0);
+    ComboBox1 = f.dropDown("ComboBox1", 0, 0, 0);
+    f.label("Label5", QStringLiteral("Data Esame <"), 0, 0);
+    MaskEdit1 = f.date("MaskEdit1", 0, 0);
+    f.label("Label7", QStringLiteral("Interessi"), 0, 0);
+    ComboBox2 = f.combo("ComboBox2", 0, 0, 0, interessi());
+    CheckBox2 = f.check("CheckBox2", QStringLiteral("No"), 0, 0, 0);
 
-    Label6 = new QLabel(QStringLiteral("123"), this);
-    Label6->setObjectName(QStringLiteral("Label6"));
+    Label6 = f.label("Label6", QStringLiteral("123"), 0, 0);
     QFont big = Label6->font();
     big.setPointSize(22);
     big.setBold(true);
     Label6->setFont(big);
     Label6->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    auto button = [this](QPushButton *&b, const char *name, const QString &text) {
-        b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-    };
-    button(Button1, "Button1", QStringLiteral("Nuovo"));
-    button(Button2, "Button2", QStringLiteral("Import"));
-    button(Button3, "Button3", QStringLiteral("Export (Google)"));
-    button(Button4, "Button4", QStringLiteral("Invio Mail"));
-    button(Button5, "Button5", QStringLiteral("Stampa"));
+    Button1 = f.button("Button1", QStringLiteral("Nuovo"), 0, 0, 0);
+    Button2 = f.button("Button2", QStringLiteral("Import"), 0, 0, 0);
+    Button3 = f.button("Button3", QStringLiteral("Export (Google)"), 0, 0, 0);
+    Button4 = f.button("Button4", QStringLiteral("Invio Mail"), 0, 0, 0);
+    Button5 = f.button("Button5", QStringLiteral("Stampa"), 0, 0, 0);
 
     for (QComboBox *c : {static_cast<QComboBox *>(cbStato), static_cast<QComboBox *>(CB1),
                          static_cast<QComboBox *>(ComboBox1), ComboBox2})

@@ -2,6 +2,7 @@
 
 #include "platform/Convert.h"
 #include "platform/Db.h"
+#include "platform/Form.h"
 #include "platform/Guard.h"
 
 #include <QComboBox>
@@ -11,53 +12,42 @@
 
 using namespace vlm;
 
-TFoPatente::TFoPatente(QWidget *parent) : QDialog(parent)
+TFoPatente::TFoPatente(QWidget *parent) : RecordWindow(parent)
 {
     setObjectName(QStringLiteral("TFoPatente"));
     setWindowTitle(QStringLiteral("FoPatente"));
     setFixedSize(420, 300);
 
-    Text1 = new QLabel(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setGeometry(16, 12, 388, 36);
+    Form f(this);
+    Text1 = f.label("Text1", QString(), 16, 12, 388, 36);
     QFont big = Text1->font();
     big.setPointSize(16);
     big.setBold(true);
     Text1->setFont(big);
 
-    auto label = [this](const char *name, const QString &text, int y) {
-        auto *l = new QLabel(text, this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setGeometry(16, y + 3, 110, 20);
-    };
-    auto edit = [this](QLineEdit *&e, const char *name, int y, int w) {
-        e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setGeometry(130, y, w, 26);
-    };
-    label("Label1", QStringLiteral("Patente N°"), 60);
-    edit(Edit4, "Edit4", 60, 200);
-    label("Label2", QStringLiteral("Categoria"), 96);
-    edit(Edit1, "Edit1", 96, 120);
-    label("Label3", QStringLiteral("Data Esame"), 132);
-    edit(Edit2, "Edit2", 132, 120);
-    label("Label4", QStringLiteral("Scadenza"), 168);
-    edit(Edit3, "Edit3", 168, 120);
-    label("Label5", QStringLiteral("Stato"), 204);
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setEditable(true);
-    ComboBox1->addItems({QStringLiteral("Valida"), QStringLiteral("Ritirata"), QStringLiteral("Sospesa"),
+    f.label("Label1", QStringLiteral("Patente N°"), 16, 63, 110);
+    Edit4 = f.edit("Edit4", 130, 60, 200);
+    f.label("Label2", QStringLiteral("Categoria"), 16, 99, 110);
+    Edit1 = f.edit("Edit1", 130, 96, 120);
+    f.label("Label3", QStringLiteral("Data Esame"), 16, 135, 110);
+    Edit2 = f.edit("Edit2", 130, 132, 120);
+    f.label("Label4", QStringLiteral("Scadenza"), 16, 171, 110);
+    Edit3 = f.edit("Edit3", 130, 168, 120);
+    f.label("Label5", QStringLiteral("Stato"), 16, 207, 110);
+    ComboBox1 = f.combo("ComboBox1", 130, 204, 200,
+                        {QStringLiteral("Valida"), QStringLiteral("Ritirata"), QStringLiteral("Sospesa"),
                          QStringLiteral("Riconsegnata"), QStringLiteral("No Patente")});
-    ComboBox1->setCurrentIndex(-1);
-    ComboBox1->setGeometry(130, 204, 200, 26);
-
-    Button1 = new QPushButton(QStringLiteral("Salva"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(304, 252, 100, 32);
-    Button1->setAutoDefault(false);
+    Button1 = f.button("Button1", QStringLiteral("Salva"), 304, 252, 100);
     on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+
+    // The boxes are filled by the opener; the dates (both required) and the state (empty is
+    // no state) are bound by hand in the save.
+    m_fields.text(QString(), QStringLiteral("NOM"), Text1)
+        .text(QString(), QStringLiteral("PTE"), Edit1)
+        .text(QString(), QStringLiteral("PTN"), Edit4);
 }
+
+void TFoPatente::saveRecord() { Button1Click(); }
 
 void TFoPatente::Button1Click()
 {
@@ -69,9 +59,7 @@ void TFoPatente::Button1Click()
     Query q(vlm::kDB);
     q.add(QStringLiteral("Update volontari set NOME=:NOM,PATVLM=:PTE,PATVLMN=:PTN,ESAMEPATVLM=:DTE,SCADPATVLM=:DTS,"
                          "STATOPATVLM=:STP where ID=:IDV"));
-    q.bindText(QStringLiteral("NOM"), Text1->text());
-    q.bindText(QStringLiteral("PTE"), Edit1->text());
-    q.bindText(QStringLiteral("PTN"), Edit4->text());
+    m_fields.bind(q);
     q.bindDate(QStringLiteral("DTE"), esame);
     q.bindDate(QStringLiteral("DTS"), scadenza);
     q.bindInt(QStringLiteral("IDV"), m_idv);
@@ -80,4 +68,5 @@ void TFoPatente::Button1Click()
     if (stato.trimmed().isEmpty()) q.bindNull(QStringLiteral("STP"));
     else q.bindText(QStringLiteral("STP"), stato);
     q.exec();
+    markSaved();
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Binding.h"
+#include "platform/Windows.h"
 #include <QDialog>
 
 class QComboBox;
@@ -9,7 +11,7 @@ class QPushButton;
 // The organisation's driving licence of one person: number, category, exam and expiry
 // dates, state. Opened by the licence list with the person's key; "Salva" writes the five
 // licence columns and leaves the dialog open.
-class TFoPatente : public QDialog {
+class TFoPatente : public vlm::RecordWindow {
     Q_OBJECT
 public:
     explicit TFoPatente(QWidget *parent = nullptr);
@@ -27,6 +29,10 @@ public:
 
     void Button1Click();
 
+protected:
+    void saveRecord() override;
+
 private:
     qint64 m_idv = 0;
+    vlm::Binding m_fields;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/Convert.h"
 #include "platform/Db.h"
+#include "platform/Form.h"
 #include "platform/Dialogs.h"
 #include "platform/GridTable.h"
 #include "platform/Guard.h"
@@ -49,10 +50,10 @@ TFoPatenti::TFoPatenti(int livello, QWidget *parent)
         .addInt(QStringLiteral("ANNO"))
         .addText(QStringLiteral("STATOPATVLM"), 0);
 
-    Label1 = new QLabel(QStringLiteral("Nome"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    // The controls are placed by resizeEvent.
+    Form f(this);
+    Label1 = f.label("Label1", QStringLiteral("Nome"), 0, 0);
+    Edit1 = f.edit("Edit1", 0, 0, 0);
 
     DBGrid1 = new DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -75,16 +76,11 @@ TFoPatenti::TFoPatenti(int livello, QWidget *parent)
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->setTitleClick([this](const QString &field) { guard([&] { DBGrid1TitleClick(field); }); });
 
-    Label2 = new QLabel(QStringLiteral("Volontari"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    ComboBox1 = new DropDownBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    Label2 = f.label("Label2", QStringLiteral("Volontari"), 0, 0);
+    ComboBox1 = f.dropDown("ComboBox1", 0, 0, 0);
     ComboBox1->setEditText(QStringLiteral("Attivo"));
-
-    Label3 = new QLabel(QStringLiteral("Patente"), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    ComboBox2 = new DropDownBox(this);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    Label3 = f.label("Label3", QStringLiteral("Patente"), 0, 0);
+    ComboBox2 = f.dropDown("ComboBox2", 0, 0, 0);
     ComboBox2->setEditText(QStringLiteral("Valida"));
 
     CheckBox3 = new GreyCheckBox(QStringLiteral("In scadenza"), this);
@@ -92,12 +88,8 @@ TFoPatenti::TFoPatenti(int livello, QWidget *parent)
     CheckBox3->setTristate(true);
     CheckBox3->setCheckState(Qt::PartiallyChecked);
 
-    Button1 = new QPushButton(QStringLiteral("Scheda"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setAutoDefault(false);
-    Button2 = new QPushButton(QStringLiteral("Stampa"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setAutoDefault(false);
+    Button1 = f.button("Button1", QStringLiteral("Scheda"), 0, 0, 0);
+    Button2 = f.button("Button2", QStringLiteral("Stampa"), 0, 0, 0);
 
     guard([this] { FormCreate(); });
 

@@ -3,6 +3,7 @@
 #include "platform/Pictures.h"
 #include "platform/Convert.h"
 #include "platform/Db.h"
+#include "platform/Form.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/Controls.h"
@@ -42,51 +43,32 @@ TFoPresenze::TFoPresenze(QWidget *parent) : QDialog(parent)
     QAction *elenco = storico->addAction(QStringLiteral("Elenco Attività"));
     elenco->setObjectName(QStringLiteral("ElencoAttivita1"));
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(16, 34, 110, 110);
+    Form f(this);
+    Image1 = f.label("Image1", QString(), 16, 34, 110, 110);
     Image1->setPixmap(logoPicture(110));
 
-    auto *title = new QLabel(QStringLiteral("Rilevazione Presenze"), this);
-    title->setObjectName(QStringLiteral("Label1"));
     QFont tf(QStringLiteral("Arial"));
     tf.setPixelSize(36);
     tf.setBold(true);
-    title->setFont(tf);
-    title->setGeometry(150, 46, 620, 44);
-
-    auto *branch = new QLabel(QStringLiteral("Comitato di Valdrena"), this);
-    branch->setObjectName(QStringLiteral("Label2"));
+    f.label("Label1", QStringLiteral("Rilevazione Presenze"), 150, 46, 620, 44)->setFont(tf);
     QFont bf(QStringLiteral("Arial"));
     bf.setPixelSize(20);
-    branch->setFont(bf);
-    branch->setGeometry(150, 96, 620, 28);
+    f.label("Label2", QStringLiteral("Comitato di Valdrena"), 150, 96, 620, 28)->setFont(bf);
 
     QFont lf(QStringLiteral("Arial"));
     lf.setPixelSize(15);
     lf.setBold(true);
-    auto *prompt = new QLabel(QStringLiteral("Inserire il Codice Fiscale"), this);
-    prompt->setObjectName(QStringLiteral("Label3"));
-    prompt->setFont(lf);
-    prompt->setGeometry(16, 158, 380, 22);
+    f.label("Label3", QStringLiteral("Inserire il Codice Fiscale"), 16, 158, 380, 22)->setFont(lf);
 
     QFont ef(QStringLiteral("Arial"));
     ef.setPixelSize(18);
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1 = f.edit("Edit1", 16, 182, 380, 32);
     Edit1->setFont(ef);
-    Edit1->setGeometry(16, 182, 380, 32);
-
-    CB1 = new DropDownBox(this);
-    CB1->setObjectName(QStringLiteral("CB1"));
+    CB1 = f.dropDown("CB1", 412, 182, 392, 32);
     CB1->setFont(ef);
-    CB1->setGeometry(412, 182, 392, 32);
     CB1->setEditText(QStringLiteral("EM Servizio Sanitario di Emergenza"));
 
-    auto *heading = new QLabel(QStringLiteral("Volontari in Servizio"), this);
-    heading->setObjectName(QStringLiteral("Label4"));
-    heading->setFont(lf);
-    heading->setGeometry(16, 232, 380, 22);
+    f.label("Label4", QStringLiteral("Volontari in Servizio"), 16, 232, 380, 22)->setFont(lf);
 
     Elenco = new QTableWidget(kLines, 1, this);
     Elenco->setObjectName(QStringLiteral("Elenco"));

@@ -3,6 +3,7 @@
 #include "platform/Convert.h"
 #include "platform/Db.h"
 #include "platform/Dialogs.h"
+#include "platform/Form.h"
 #include "platform/Guard.h"
 #include "platform/MaskEdit.h"
 #include "platform/Controls.h"
@@ -16,49 +17,33 @@
 using namespace vlm;
 
 
-TFoTitoli::TFoTitoli(QWidget *parent) : QDialog(parent)
+TFoTitoli::TFoTitoli(QWidget *parent) : RecordWindow(parent)
 {
     setObjectName(QStringLiteral("TFoTitoli"));
     setWindowTitle(QStringLiteral("Titoli"));
     setFixedSize(420, 262);
 
-    auto label = [this](const char *name, const QString &text, int y) {
-        auto *l = new QLabel(text, this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setGeometry(16, y + 3, 110, 20);
-    };
-    const QString dateMask = QStringLiteral("!99/99/0000;1;_");
-
-    label("Label1", QStringLiteral("Titolo"), 16);
-    Cb1 = new DropDownBox(this);
-    Cb1->setObjectName(QStringLiteral("Cb1"));
-    Cb1->setGeometry(130, 16, 274, 26);
-
-    label("Label2", QStringLiteral("Data Esame"), 54);
-    Me1 = new MaskEdit(dateMask, this);
-    Me1->setObjectName(QStringLiteral("Me1"));
-    Me1->setGeometry(130, 54, 100, 26);
-
-    label("Label3", QStringLiteral("Luogo"), 92);
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(130, 92, 274, 26);
-
-    label("Label4", QStringLiteral("Num. Attestato"), 130);
-    Edit2 = new QLineEdit(this);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setGeometry(130, 130, 180, 26);
-
-    label("Label5", QStringLiteral("Scadenza"), 168);
-    Me2 = new MaskEdit(dateMask, this);
-    Me2->setObjectName(QStringLiteral("Me2"));
-    Me2->setGeometry(130, 168, 100, 26);
-
-    Button1 = new QPushButton(QStringLiteral("Salva"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(304, 214, 100, 32);
-    Button1->setAutoDefault(false);
+    Form f(this);
+    f.label("Label1", QStringLiteral("Titolo"), 16, 19, 110);
+    Cb1 = f.dropDown("Cb1", 130, 16, 274);
+    f.label("Label2", QStringLiteral("Data Esame"), 16, 57, 110);
+    Me1 = f.date("Me1", 130, 54);
+    f.label("Label3", QStringLiteral("Luogo"), 16, 95, 110);
+    Edit1 = f.edit("Edit1", 130, 92, 274);
+    f.label("Label4", QStringLiteral("Num. Attestato"), 16, 133, 110);
+    Edit2 = f.edit("Edit2", 130, 130, 180);
+    f.label("Label5", QStringLiteral("Scadenza"), 16, 171, 110);
+    Me2 = f.date("Me2", 130, 168);
+    Button1 = f.button("Button1", QStringLiteral("Salva"), 304, 214, 100);
     on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+
+    // The title is saved as the code of its description and the exam date is required:
+    // both are bound by hand in the save. The expiry may stay empty (no expiry).
+    m_fields.text(QStringLiteral("DESCRIZIONE"), QString(), Cb1)
+        .date(QStringLiteral("DATAESAME"), QString(), Me1)
+        .date(QStringLiteral("SCADENZA"), QStringLiteral("SCA"), Me2)
+        .trimmed(QStringLiteral("LUOGO"), QStringLiteral("LUO"), Edit1)
+        .trimmed(QStringLiteral("NMRATTESTATO"), QStringLiteral("IDA"), Edit2);
 }
 
 void TFoTitoli::openFor(QWidget *parent, qint64 idVolontario, qint64 idTitolo)
@@ -80,7 +65,7 @@ bool TFoTitoli::deleteQualification(const QString &tip, qint64 id)
 
 void TFoTitoli::showEvent(QShowEvent *e)
 {
-    QDialog::showEvent(e);
+    RecordWindow::showEvent(e);
     guard([this] { FormShow(); });
 }
 
@@ -92,12 +77,8 @@ void TFoTitoli::FormShow()
         q.bindInt(QStringLiteral("IDT"), m_id);
         q.open();
         if (!q.isEmpty() && q.str(QStringLiteral("TIP")) == QLatin1String("T")) {
-            Cb1->setEditText(q.str(QStringLiteral("DESCRIZIONE")));
-            Me1->setText(dateToStr(q.date(QStringLiteral("DATAESAME"))));
-            // The stored expiry, empty when the qualification does not expire.
-            Me2->setText(dateToStr(q.date(QStringLiteral("SCADENZA"))));
-            Edit1->setText(q.str(QStringLiteral("LUOGO")));
-            Edit2->setText(q.str(QStringLiteral("NMRATTESTATO")));
+            // The stored expiry shows empty when the qualification does not expire.
+            m_fields.load(q);
         } else {
             // Not a qualification of Titoli (one earned in a course, or one deleted in the
             // meantime): the boxes stay empty and "Salva" adds a new qualification rather
@@ -121,7 +102,6 @@ void TFoTitoli::Button1Click()
 {
     // Both dates are converted before anything is written.
     const QDate esame = strToDate(Me1->text());
-    const QDate scadenza = Me2->isMaskEmpty() ? QDate() : strToDate(Me2->text());
 
     Query c(kDB);
     c.add(QStringLiteral("select CODICE from Elenchi where DESCRIZIONE=:DES and TIPO='A'"));
@@ -139,13 +119,10 @@ void TFoTitoli::Button1Click()
         q.add(QStringLiteral("insert into Titoli(IDVOLONTARIO,CODICE,DATAESAME,LUOGO,NMRATTESTATO,SCADENZA) "
                              "values(:IDV,:CDA,:DTE,:LUO,:IDA,:SCA)"));
     }
+    m_fields.bind(q);
     q.bindInt(QStringLiteral("IDV"), m_idv);
     q.bindText(QStringLiteral("CDA"), codice);
     q.bindDate(QStringLiteral("DTE"), esame);
-    q.bindText(QStringLiteral("LUO"), Edit1->text().trimmed());
-    q.bindText(QStringLiteral("IDA"), Edit2->text().trimmed());
-    if (scadenza.isValid()) q.bindDate(QStringLiteral("SCA"), scadenza);
-    else q.bindNull(QStringLiteral("SCA"));
     q.exec();
 
     if (m_id == 0) {
@@ -153,4 +130,7 @@ void TFoTitoli::Button1Click()
         // updates this qualification instead of adding it again.
         m_id = lastInsertId(kDB);
     }
+    markSaved();
 }
+
+void TFoTitoli::saveRecord() { Button1Click(); }

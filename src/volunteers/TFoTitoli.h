@@ -1,5 +1,6 @@
 #pragma once
-#include <QDialog>
+#include "platform/Binding.h"
+#include "platform/Windows.h"
 
 class QLineEdit;
 class QPushButton;
@@ -8,7 +9,7 @@ namespace vlm { class DropDownBox; class MaskEdit; }
 // One qualification of one person: its type (a description of list A), exam date, place,
 // certificate number and expiry. Opened by the volunteer record with the person's key and
 // the qualification's key (0 for a new one); stays open after "Salva".
-class TFoTitoli : public QDialog {
+class TFoTitoli : public vlm::RecordWindow {
     Q_OBJECT
 public:
     explicit TFoTitoli(QWidget *parent = nullptr);
@@ -37,8 +38,10 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    void saveRecord() override;
 
 private:
     qint64 m_idv = 0;
     qint64 m_id = 0;
+    vlm::Binding m_fields;
 };

@@ -1,46 +1,34 @@
 #include "volunteers/TFoVolontario.h"
 
 #include "core/Services.h"
+#include "platform/Connection.h"
 #include "platform/Convert.h"
 #include "platform/Db.h"
 #include "platform/Dialogs.h"
+#include "platform/EditGrid.h"
+#include "platform/Form.h"
 #include "platform/GridTable.h"
 #include "platform/Guard.h"
 #include "platform/MaskEdit.h"
 #include "shifts/TFoDispo.h"
 #include "volunteers/TFoTitoli.h"
 
-#include <QAbstractTableModel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
-#include <QTableView>
 
 using namespace vlm;
 
 namespace {
 
-const QString kEmptyDate = QStringLiteral("  /  /    ");
-const QString kDateMask = QStringLiteral("!99/99/0000;1;_");
-
-// Clothing grid: columns and the items offered for "CAPO FORNITO".
-struct VestitiColumn {
-    const char *title;
-    const char *field;
-    int width;
-};
-const VestitiColumn kVestitiColumns[4] = {
-    {"CAPO FORNITO", "CAPO", 175}, {"TAGLIA", "TAGLIA", 64}, {"CONSEGNA", "DATACONS", 100}, {"RESO", "DATARESO", 100}};
-
+// The items offered for "CAPO FORNITO".
 QStringList capi()
 {
     return {QStringLiteral("PANTALONI TUTA"),         QStringLiteral("GIACCA TUTA"),
@@ -51,162 +39,39 @@ QStringList capi()
 
 bool isTraineeship(const QString &role) { return role.left(9) == QLatin1String("Tirocinio"); }
 
-// A preference flag: "SI" when ticked, the empty text otherwise.
-QString flag(const QCheckBox *c) { return c->isChecked() ? QStringLiteral("SI") : QString(); }
-
 // A document date: the placeholder for an empty box, the date otherwise (a text that is no
 // date stops the save before anything is written).
-void bindDocDate(Query &q, const QString &param, const MaskEdit *box)
+QVariant docDateValue(const MaskEdit *box)
 {
-    if (box->text() == kEmptyDate || box->isMaskEmpty())
-        q.bindText(param, QStringLiteral("1000/01/01"));
-    else
-        q.bindDateTime(param, strToDate(box->text()).startOfDay());
+    if (box->text() == kEmptyDate || box->isMaskEmpty()) return QStringLiteral("1000/01/01");
+    return strToDate(box->text()).startOfDay();
 }
 
-// A number box (weight, height, level) as text; an empty box is 0.
+// A number box (weight, height) as text; an empty box is 0.
 QString numberText(const QLineEdit *e)
 {
     const QString t = e->text().trimmed();
     return t.isEmpty() ? QStringLiteral("0") : t;
 }
 
-}  // namespace
-
-// The editable grid of the clothing rows: cells are edited in place, a new row gets
-// today's date as handing-over date, and nothing is deleted.
-class TFoVolontarioVestiti : public QAbstractTableModel {
-public:
-    explicit TFoVolontarioVestiti(QObject *parent) : QAbstractTableModel(parent), m_t(std::make_unique<GridTable>()) {}
-    GridTable *table() const { return m_t.get(); }
-
-    void refresh()
-    {
-        beginResetModel();
-        endResetModel();
-    }
-    int append()
-    {
-        const int r = m_t->rowCount();
-        beginInsertRows(QModelIndex(), r, r);
-        m_t->append();
-        m_t->set(r, QStringLiteral("ID"), 0);
-        m_t->set(r, QStringLiteral("DATACONS"), QDate::currentDate().startOfDay());
-        endInsertRows();
-        return r;
-    }
-
-    int rowCount(const QModelIndex &p = QModelIndex()) const override { return p.isValid() ? 0 : m_t->rowCount(); }
-    int columnCount(const QModelIndex &p = QModelIndex()) const override { return p.isValid() ? 0 : 4; }
-    Qt::ItemFlags flags(const QModelIndex &i) const override
-    {
-        return i.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable : Qt::NoItemFlags;
-    }
-    QVariant headerData(int s, Qt::Orientation o, int role) const override
-    {
-        if (o == Qt::Horizontal && role == Qt::DisplayRole && s >= 0 && s < 4)
-            return QString::fromLatin1(kVestitiColumns[s].title);
-        return QAbstractTableModel::headerData(s, o, role);
-    }
-    QVariant data(const QModelIndex &i, int role) const override
-    {
-        if (!i.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-        const QString f = QString::fromLatin1(kVestitiColumns[i.column()].field);
-        if (i.column() >= 2) return dateToStr(m_t->value(i.row(), f).toDateTime().date());
-        return m_t->text(i.row(), f);
-    }
-    bool setData(const QModelIndex &i, const QVariant &v, int role) override
-    {
-        if (!i.isValid() || role != Qt::EditRole) return false;
-        const QString f = QString::fromLatin1(kVestitiColumns[i.column()].field);
-        if (i.column() >= 2) {
-            const QString t = v.toString().trimmed();
-            if (t.isEmpty() || t == QLatin1String("/  /")) {
-                m_t->set(i.row(), f, QVariant());
-            } else {
-                if (!isDateText(t)) return false;  // the cell keeps its date
-                m_t->set(i.row(), f, strToDate(t).startOfDay());
-            }
-        } else {
-            m_t->set(i.row(), f, v.toString());
-        }
-        Q_EMIT dataChanged(i, i);
-        return true;
-    }
-
-private:
-    std::unique_ptr<GridTable> m_t;
-};
-
-namespace {
-
-// "CAPO FORNITO" offers its pick list and takes any other text; the dates are typed in a
-// date box.
-class VestitiDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &opt, const QModelIndex &i) const override
-    {
-        if (i.column() == 0) {
-            auto *c = new QComboBox(parent);
-            c->setEditable(true);
-            c->addItems(capi());
-            return c;
-        }
-        if (i.column() >= 2) return new MaskEdit(kDateMask, parent);
-        return QStyledItemDelegate::createEditor(parent, opt, i);
-    }
-    void setEditorData(QWidget *e, const QModelIndex &i) const override
-    {
-        if (auto *c = qobject_cast<QComboBox *>(e)) c->setCurrentText(i.data(Qt::EditRole).toString());
-        else if (auto *m = qobject_cast<MaskEdit *>(e)) m->setText(i.data(Qt::EditRole).toString());
-        else QStyledItemDelegate::setEditorData(e, i);
-    }
-    void setModelData(QWidget *e, QAbstractItemModel *model, const QModelIndex &i) const override
-    {
-        if (auto *c = qobject_cast<QComboBox *>(e)) model->setData(i, c->currentText());
-        else if (auto *m = qobject_cast<MaskEdit *>(e)) model->setData(i, m->isMaskEmpty() ? QString() : m->text());
-        else QStyledItemDelegate::setModelData(e, model, i);
-    }
-};
-
-// Down on the last row, or Insert, appends a row as a data grid does.
-class VestitiKeys : public QObject {
-public:
-    VestitiKeys(QTableView *view, std::function<void()> append) : QObject(view), m_view(view), m_append(std::move(append)) {}
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() != QEvent::KeyPress) return false;
-        auto *k = static_cast<QKeyEvent *>(e);
-        const int rows = m_view->model()->rowCount();
-        const bool last = rows == 0 || m_view->currentIndex().row() == rows - 1;
-        if (k->key() == Qt::Key_Insert || (k->key() == Qt::Key_Down && last)) {
-            m_append();
-            return true;
-        }
-        return false;
-    }
-
-private:
-    QTableView *m_view;
-    std::function<void()> m_append;
-};
+// A read-only history grid over a table its model owns.
+DBGrid *historyGrid(QWidget *page, const char *name, GridModel *m, const QList<GridColumn> &cols, int w)
+{
+    m->setColumns(cols);
+    auto *g = new DBGrid(page);
+    g->setObjectName(QString::fromLatin1(name));
+    g->setGeometry(8, 8, w, 440);
+    g->setGridModel(m);
+    return g;
+}
 
 }  // namespace
 
-TFoVolontario::TFoVolontario(QWidget *parent) : QDialog(parent)
+TFoVolontario::TFoVolontario(QWidget *parent) : RecordWindow(parent)
 {
     setObjectName(QStringLiteral("TFoVolontario"));
     setWindowTitle(QStringLiteral("FoVolontario"));
     setFixedSize(980, 560);
-
-    m_vestitiModel = new TFoVolontarioVestiti(this);  // owns the table, outlives the grid
-    m_vestiti = m_vestitiModel->table();
-    m_vestiti->addInt(QStringLiteral("ID"))
-        .addText(QStringLiteral("CAPO"), 35)
-        .addText(QStringLiteral("TAGLIA"), 5)
-        .addField(QStringLiteral("DATACONS"), FieldType::DateTime)
-        .addField(QStringLiteral("DATARESO"), FieldType::DateTime);
 
     m_titoliModel = new GridModel(this);  // owns the table, outlives the grid
     m_titoli = m_titoliModel->table();
@@ -240,291 +105,305 @@ TFoVolontario::TFoVolontario(QWidget *parent) : QDialog(parent)
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setGeometry(8, 8, 964, 496);
-    auto page = [this](QWidget *&w, const char *name, const QString &title) {
-        w = new QWidget;
-        w->setObjectName(QString::fromLatin1(name));
-        PageControl1->addTab(w, title);
-    };
-    page(TabAnagrafici, "TabAnagrafici", QStringLiteral("Dati Anagrafici"));
-    page(TabInformazioni, "TabInformazioni", QStringLiteral("Informazioni"));
-    page(TabDocumenti, "TabDocumenti", QStringLiteral("Documenti"));
-    page(TabTitoli, "TabTitoli", QStringLiteral("Titoli"));
-    page(TabAttivita, "TabAttivita", QStringLiteral("Attività"));
-    page(TabServizi, "TabServizi", QStringLiteral("Servizi"));
-    page(TabAssegnati, "TabAssegnati", QStringLiteral("Assegnati "));
-    page(TabPatenti, "TabPatenti", QStringLiteral("Patenti"));
-    page(TabDisponibilita, "TabDisponibilita", QStringLiteral("Disponibilità"));
-    page(TabAbbigliamento, "TabAbbigliamento", QStringLiteral("Abbigliamento"));
-    page(TabAltro, "TabAltro", QStringLiteral("Altro"));
-
-    auto label = [](QWidget *p, const QString &text, int x, int y, int w = 120) {
-        auto *l = new QLabel(text, p);
-        l->setGeometry(x, y, w, 20);
-        return l;
-    };
-    auto edit = [](QWidget *p, const char *name, int x, int y, int w) {
-        auto *e = new QLineEdit(p);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setGeometry(x, y, w, 26);
-        return e;
-    };
-    auto mask = [](QWidget *p, const char *name, const QString &m, int x, int y, int w) {
-        auto *e = new MaskEdit(m, p);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setGeometry(x, y, w, 26);
-        return e;
-    };
-    auto combo = [](QWidget *p, const char *name, const QStringList &items, int x, int y, int w) {
-        auto *c = new QComboBox(p);
-        c->setObjectName(QString::fromLatin1(name));
-        c->setEditable(true);
-        c->addItems(items);
-        c->setCurrentIndex(-1);
-        c->setEditText(QString());
-        c->setGeometry(x, y, w, 26);
-        return c;
-    };
-    auto memo = [](QWidget *p, const char *name, int x, int y, int w, int h) {
-        auto *m = new QPlainTextEdit(p);
-        m->setObjectName(QString::fromLatin1(name));
-        m->setGeometry(x, y, w, h);
-        return m;
-    };
+    TabAnagrafici = Form::tab(PageControl1, "TabAnagrafici", QStringLiteral("Dati Anagrafici"));
+    TabInformazioni = Form::tab(PageControl1, "TabInformazioni", QStringLiteral("Informazioni"));
+    TabDocumenti = Form::tab(PageControl1, "TabDocumenti", QStringLiteral("Documenti"));
+    TabTitoli = Form::tab(PageControl1, "TabTitoli", QStringLiteral("Titoli"));
+    TabAttivita = Form::tab(PageControl1, "TabAttivita", QStringLiteral("Attività"));
+    TabServizi = Form::tab(PageControl1, "TabServizi", QStringLiteral("Servizi"));
+    TabAssegnati = Form::tab(PageControl1, "TabAssegnati", QStringLiteral("Assegnati "));
+    TabPatenti = Form::tab(PageControl1, "TabPatenti", QStringLiteral("Patenti"));
+    TabDisponibilita = Form::tab(PageControl1, "TabDisponibilita", QStringLiteral("Disponibilità"));
+    TabAbbigliamento = Form::tab(PageControl1, "TabAbbigliamento", QStringLiteral("Abbigliamento"));
+    TabAltro = Form::tab(PageControl1, "TabAltro", QStringLiteral("Altro"));
 
     // ---- Dati Anagrafici
-    QWidget *p = TabAnagrafici;
-    label(p, QStringLiteral("Codice"), 16, 16, 60);
-    Codice = new QLabel(QStringLiteral("0"), p);
-    Codice->setObjectName(QStringLiteral("Codice"));
-    Codice->setGeometry(80, 16, 100, 20);
-    label(p, QStringLiteral("Nome"), 16, 48);
-    Nome = edit(p, "Nome", 16, 68, 360);
-    label(p, QStringLiteral("Indirizzo"), 16, 100);
-    Indirizzo = edit(p, "Indirizzo", 16, 120, 360);
-    label(p, QStringLiteral("Cap"), 16, 152);
-    Edit1 = edit(p, "Edit1", 16, 172, 80);
-    label(p, QStringLiteral("Citta"), 108, 152);
-    Edit2 = edit(p, "Edit2", 108, 172, 190);
-    label(p, QStringLiteral("Provincia"), 310, 152);
-    ComboBox3 = combo(p, "ComboBox3",
-                      {QStringLiteral("FI"), QStringLiteral("SI"), QStringLiteral("RM"), QStringLiteral("PI"),
-                       QStringLiteral("AN"), QStringLiteral("PG"), QStringLiteral("PO")},
-                      310, 172, 66);
-    label(p, QStringLiteral("Data e Luogo di Nascita"), 16, 204, 200);
-    MaskEdit1 = mask(p, "MaskEdit1", kDateMask, 16, 224, 100);
-    Edit3 = edit(p, "Edit3", 128, 224, 248);
-    label(p, QStringLiteral("Sesso"), 16, 256);
-    ComboBox2 = combo(p, "ComboBox2", {QStringLiteral("M "), QStringLiteral("F")}, 16, 276, 60);
-    label(p, QStringLiteral("Codice Fiscale"), 108, 256);
-    MaskEdit2 = mask(p, "MaskEdit2", QStringLiteral(">LLLLLL00L00L000L;1;_"), 108, 276, 190);
-    label(p, QStringLiteral("Peso"), 16, 308);
-    MaskEdit7 = mask(p, "MaskEdit7", QStringLiteral("!999;0"), 16, 328, 60);
-    label(p, QStringLiteral("Altezza"), 108, 308);
-    MaskEdit8 = mask(p, "MaskEdit8", QStringLiteral("!999;0;_"), 108, 328, 60);
-    label(p, QStringLiteral("Telefono "), 420, 48);
-    Edit4 = edit(p, "Edit4", 420, 68, 240);
-    label(p, QStringLiteral("Cellulare 1"), 420, 100);
-    Edit6 = edit(p, "Edit6", 420, 120, 240);
-    label(p, QStringLiteral("Cellulare 2"), 420, 152);
-    Edit7 = edit(p, "Edit7", 420, 172, 240);
-    label(p, QStringLiteral("Mail"), 420, 204);
-    Edit5 = edit(p, "Edit5", 420, 224, 330);
-    label(p, QStringLiteral("Mail 2"), 420, 256);
-    Edit26 = edit(p, "Edit26", 420, 276, 330);
+    Form f(TabAnagrafici);
+    const int L = 120;  // label width
+    f.label(QStringLiteral("Codice"), 16, 16, 60);
+    Codice = f.label("Codice", QStringLiteral("0"), 80, 16, 100);
+    f.label(QStringLiteral("Nome"), 16, 48, L);
+    Nome = f.edit("Nome", 16, 68, 360);
+    f.label(QStringLiteral("Indirizzo"), 16, 100, L);
+    Indirizzo = f.edit("Indirizzo", 16, 120, 360);
+    f.label(QStringLiteral("Cap"), 16, 152, L);
+    Edit1 = f.edit("Edit1", 16, 172, 80);
+    f.label(QStringLiteral("Citta"), 108, 152, L);
+    Edit2 = f.edit("Edit2", 108, 172, 190);
+    f.label(QStringLiteral("Provincia"), 310, 152, L);
+    ComboBox3 = f.combo("ComboBox3", 310, 172, 66,
+                        {QStringLiteral("FI"), QStringLiteral("SI"), QStringLiteral("RM"), QStringLiteral("PI"),
+                         QStringLiteral("AN"), QStringLiteral("PG"), QStringLiteral("PO")});
+    f.label(QStringLiteral("Data e Luogo di Nascita"), 16, 204, 200);
+    MaskEdit1 = f.date("MaskEdit1", 16, 224);
+    Edit3 = f.edit("Edit3", 128, 224, 248);
+    f.label(QStringLiteral("Sesso"), 16, 256, L);
+    ComboBox2 = f.combo("ComboBox2", 16, 276, 60, {QStringLiteral("M "), QStringLiteral("F")});
+    f.label(QStringLiteral("Codice Fiscale"), 108, 256, L);
+    MaskEdit2 = f.mask("MaskEdit2", QStringLiteral(">LLLLLL00L00L000L;1;_"), 108, 276, 190);
+    f.label(QStringLiteral("Peso"), 16, 308, L);
+    MaskEdit7 = f.mask("MaskEdit7", QStringLiteral("!999;0"), 16, 328, 60);
+    f.label(QStringLiteral("Altezza"), 108, 308, L);
+    MaskEdit8 = f.mask("MaskEdit8", QStringLiteral("!999;0;_"), 108, 328, 60);
+    f.label(QStringLiteral("Telefono "), 420, 48, L);
+    Edit4 = f.edit("Edit4", 420, 68, 240);
+    f.label(QStringLiteral("Cellulare 1"), 420, 100, L);
+    Edit6 = f.edit("Edit6", 420, 120, 240);
+    f.label(QStringLiteral("Cellulare 2"), 420, 152, L);
+    Edit7 = f.edit("Edit7", 420, 172, 240);
+    f.label(QStringLiteral("Mail"), 420, 204, L);
+    Edit5 = f.edit("Edit5", 420, 224, 330);
+    f.label(QStringLiteral("Mail 2"), 420, 256, L);
+    Edit26 = f.edit("Edit26", 420, 276, 330);
 
     // ---- Informazioni
-    p = TabInformazioni;
-    label(p, QStringLiteral("Titolo di Studio "), 16, 16, 200);
-    Edit8 = edit(p, "Edit8", 16, 36, 300);
-    label(p, QStringLiteral("Professione"), 16, 68);
-    Edit9 = edit(p, "Edit9", 16, 88, 300);
-    label(p, QStringLiteral("Stato di servizio "), 16, 120, 200);
-    ComboBox4 = combo(p, "ComboBox4",
-                      {QStringLiteral("TS"), QStringLiteral("SA"), QStringLiteral("Accesso"), QStringLiteral("Tirocinio TS"),
-                       QStringLiteral("Tirocinio SA "), QStringLiteral("Temporaneo")},
-                      16, 140, 180);
-    label(p, QStringLiteral("Tipologia"), 16, 172);
-    ComboBox9 = combo(p, "ComboBox9",
-                      {QStringLiteral("Volontario"), QStringLiteral("Dipendente "), QStringLiteral("Militare ")}, 16, 192, 180);
-    LabelTutor = label(p, QStringLiteral("Tutor"), 16, 224);
-    LabelTutor->setObjectName(QStringLiteral("LabelTutor"));
-    ComboBox8 = combo(p, "ComboBox8", {}, 16, 244, 240);
-    BtnMail = new QPushButton(QStringLiteral("Invio Mail "), p);
-    BtnMail->setObjectName(QStringLiteral("BtnMail"));
-    BtnMail->setGeometry(266, 242, 100, 30);
-    BtnMail->setAutoDefault(false);
+    f.page(TabInformazioni);
+    f.label(QStringLiteral("Titolo di Studio "), 16, 16, 200);
+    Edit8 = f.edit("Edit8", 16, 36, 300);
+    f.label(QStringLiteral("Professione"), 16, 68, L);
+    Edit9 = f.edit("Edit9", 16, 88, 300);
+    f.label(QStringLiteral("Stato di servizio "), 16, 120, 200);
+    ComboBox4 = f.combo("ComboBox4", 16, 140, 180,
+                        {QStringLiteral("TS"), QStringLiteral("SA"), QStringLiteral("Accesso"),
+                         QStringLiteral("Tirocinio TS"), QStringLiteral("Tirocinio SA "), QStringLiteral("Temporaneo")});
+    f.label(QStringLiteral("Tipologia"), 16, 172, L);
+    ComboBox9 = f.combo("ComboBox9", 16, 192, 180,
+                        {QStringLiteral("Volontario"), QStringLiteral("Dipendente "), QStringLiteral("Militare ")});
+    LabelTutor = f.label("LabelTutor", QStringLiteral("Tutor"), 16, 224, L);
+    ComboBox8 = f.combo("ComboBox8", 16, 244, 240);
+    BtnMail = f.button("BtnMail", QStringLiteral("Invio Mail "), 266, 242, 100, 30);
     on(BtnMail, &QPushButton::clicked, this, [this] { BtnMailClick(); });
-    Corpo = new QPlainTextEdit(p);
-    Corpo->setObjectName(QStringLiteral("Corpo"));
-    Corpo->setGeometry(16, 280, 360, 60);
+    Corpo = f.memo("Corpo", 16, 280, 360, 60);
     Corpo->setVisible(false);
     LabelTutor->setVisible(false);
     ComboBox8->setVisible(false);
     BtnMail->setVisible(false);
 
-    auto *pref = new QGroupBox(QStringLiteral("Preferenze"), p);
+    auto *pref = new QGroupBox(QStringLiteral("Preferenze"), TabInformazioni);
     pref->setObjectName(QStringLiteral("GroupBox1"));
     pref->setGeometry(400, 16, 360, 330);
-    const QStringList prefNames = {QStringLiteral("Area 1 Sanitario"),  QStringLiteral("Area 2 Sociale"),
-                                   QStringLiteral("Area 3 Emergenze"),  QStringLiteral("Area 4 DIU"),
-                                   QStringLiteral("Area 5 Giovani"),    QStringLiteral("Area 6 Ricerca Fondi"),
-                                   QStringLiteral("Ordinarie"),         QStringLiteral("Emergenza"),
-                                   QStringLiteral("PC Comunale"),       QStringLiteral("No Ambulanza"),
-                                   QStringLiteral("PC Regionale / Nazionale"), QStringLiteral("Servizio Civile")};
-    QCheckBox **boxes[12] = {&CheckBox1, &CheckBox2, &CheckBox3, &CheckBox4,  &CheckBox5,  &CheckBox6,
-                             &CheckBox7, &CheckBox8, &CheckBox9, &CheckBox10, &CheckBox11, &CheckBox12};
-    for (int i = 0; i < 12; ++i) {
-        auto *c = new QCheckBox(prefNames[i], pref);
-        c->setObjectName(QStringLiteral("CheckBox%1").arg(i + 1));
-        c->setGeometry(16, 28 + i * 24, 320, 22);
-        *boxes[i] = c;
-    }
+    f.page(pref);
+    CheckBox1 = f.check("CheckBox1", QStringLiteral("Area 1 Sanitario"), 16, 28, 320, 22);
+    CheckBox2 = f.check("CheckBox2", QStringLiteral("Area 2 Sociale"), 16, 52, 320, 22);
+    CheckBox3 = f.check("CheckBox3", QStringLiteral("Area 3 Emergenze"), 16, 76, 320, 22);
+    CheckBox4 = f.check("CheckBox4", QStringLiteral("Area 4 DIU"), 16, 100, 320, 22);
+    CheckBox5 = f.check("CheckBox5", QStringLiteral("Area 5 Giovani"), 16, 124, 320, 22);
+    CheckBox6 = f.check("CheckBox6", QStringLiteral("Area 6 Ricerca Fondi"), 16, 148, 320, 22);
+    CheckBox7 = f.check("CheckBox7", QStringLiteral("Ordinarie"), 16, 172, 320, 22);
+    CheckBox8 = f.check("CheckBox8", QStringLiteral("Emergenza"), 16, 196, 320, 22);
+    CheckBox9 = f.check("CheckBox9", QStringLiteral("PC Comunale"), 16, 220, 320, 22);
+    CheckBox10 = f.check("CheckBox10", QStringLiteral("No Ambulanza"), 16, 244, 320, 22);
+    CheckBox11 = f.check("CheckBox11", QStringLiteral("PC Regionale / Nazionale"), 16, 268, 320, 22);
+    CheckBox12 = f.check("CheckBox12", QStringLiteral("Servizio Civile"), 16, 292, 320, 22);
 
     // ---- Documenti
-    p = TabDocumenti;
+    f.page(TabDocumenti);
     const QStringList docTypes = {QStringLiteral("Carta d'identità"), QStringLiteral("Patente"), QStringLiteral("Passaporto")};
-    auto docBlock = [&](const QString &title, int y, const char *cb, QComboBox *&c, const char *num, QLineEdit *&n,
-                        const char *ente, QLineEdit *&e, const char *del, MaskEdit *&d, const char *scad, MaskEdit *&s) {
-        label(p, title, 16, y);
-        c = combo(p, cb, docTypes, 16, y + 20, 180);
-        label(p, QStringLiteral("Numero "), 208, y);
-        n = edit(p, num, 208, y + 20, 150);
-        label(p, QStringLiteral("Ralasciata da:"), 370, y);
-        e = edit(p, ente, 370, y + 20, 160);
-        label(p, QStringLiteral("Del "), 542, y);
-        d = mask(p, del, kDateMask, 542, y + 20, 100);
-        label(p, QStringLiteral("Scade il"), 654, y);
-        s = mask(p, scad, kDateMask, 654, y + 20, 100);
+    // Two identical blocks: kind, number, issuer, issue and expiry dates.
+    struct DocBlock {
+        QString title;
+        int y;
+        const char *names[5];
+        QComboBox *&kind;
+        QLineEdit *&number, *&issuer;
+        MaskEdit *&issued, *&expires;
     };
-    docBlock(QStringLiteral("Documento 1"), 16, "ComboBox5", ComboBox5, "Edit11", Edit11, "Edit18", Edit18, "MaskEdit3",
-             MaskEdit3, "MaskEdit4", MaskEdit4);
-    docBlock(QStringLiteral("Documento 2"), 80, "ComboBox6", ComboBox6, "Edit12", Edit12, "Edit19", Edit19, "MaskEdit5",
-             MaskEdit5, "MaskEdit6", MaskEdit6);
-    label(p, QStringLiteral("Note Patente"), 16, 148);
-    Memo2 = memo(p, "Memo2", 16, 168, 738, 200);
+    const DocBlock docs[2] = {
+        {QStringLiteral("Documento 1"), 16, {"ComboBox5", "Edit11", "Edit18", "MaskEdit3", "MaskEdit4"},
+         ComboBox5, Edit11, Edit18, MaskEdit3, MaskEdit4},
+        {QStringLiteral("Documento 2"), 80, {"ComboBox6", "Edit12", "Edit19", "MaskEdit5", "MaskEdit6"},
+         ComboBox6, Edit12, Edit19, MaskEdit5, MaskEdit6}};
+    for (const DocBlock &d : docs) {
+        f.label(d.title, 16, d.y, L);
+        d.kind = f.combo(d.names[0], 16, d.y + 20, 180, docTypes);
+        f.label(QStringLiteral("Numero "), 208, d.y, L);
+        d.number = f.edit(d.names[1], 208, d.y + 20, 150);
+        f.label(QStringLiteral("Ralasciata da:"), 370, d.y, L);
+        d.issuer = f.edit(d.names[2], 370, d.y + 20, 160);
+        f.label(QStringLiteral("Del "), 542, d.y, L);
+        d.issued = f.date(d.names[3], 542, d.y + 20);
+        f.label(QStringLiteral("Scade il"), 654, d.y, L);
+        d.expires = f.date(d.names[4], 654, d.y + 20);
+    }
+    f.label(QStringLiteral("Note Patente"), 16, 148, L);
+    Memo2 = f.memo("Memo2", 16, 168, 738, 200);
 
     // ---- Patenti: the organisation's licence, written by the licence list.
-    p = TabPatenti;
-    label(p, QStringLiteral("Patente VLM numero"), 16, 16, 160);
-    Edit20 = edit(p, "Edit20", 16, 36, 180);
-    label(p, QStringLiteral("Categoria "), 208, 16);
-    Edit21 = edit(p, "Edit21", 208, 36, 100);
-    label(p, QStringLiteral("Rilasciata il"), 320, 16);
-    Edit22 = edit(p, "Edit22", 320, 36, 110);
-    label(p, QStringLiteral("Scade il"), 442, 16);
-    Edit23 = edit(p, "Edit23", 442, 36, 110);
+    f.page(TabPatenti);
+    f.label(QStringLiteral("Patente VLM numero"), 16, 16, 160);
+    Edit20 = f.edit("Edit20", 16, 36, 180);
+    f.label(QStringLiteral("Categoria "), 208, 16, L);
+    Edit21 = f.edit("Edit21", 208, 36, 100);
+    f.label(QStringLiteral("Rilasciata il"), 320, 16, L);
+    Edit22 = f.edit("Edit22", 320, 36, 110);
+    f.label(QStringLiteral("Scade il"), 442, 16, L);
+    Edit23 = f.edit("Edit23", 442, 36, 110);
     for (QLineEdit *e : {Edit20, Edit21, Edit22, Edit23}) e->setReadOnly(true);
 
     // ---- Disponibilità
-    p = TabDisponibilita;
-    CheckListBox1 = new QListWidget(p);
+    CheckListBox1 = new QListWidget(TabDisponibilita);
     CheckListBox1->setObjectName(QStringLiteral("CheckListBox1"));
     CheckListBox1->setGeometry(0, 0, 201, 466);
     on(CheckListBox1, &QListWidget::itemDoubleClicked, this, [this] { CheckListBox1DblClick(); });
 
-    // ---- Abbigliamento
-    p = TabAbbigliamento;
-    GridVestiti = new QTableView(p);
+    // ---- Abbigliamento: cells edited in place, a new row handed over today, nothing
+    // deleted. A day that is no date is refused without a word and the cell keeps its date.
+    GridVestiti = new EditGrid(TabAbbigliamento);
     GridVestiti->setObjectName(QStringLiteral("GridVestiti"));
     GridVestiti->setGeometry(8, 8, 600, 440);
-    GridVestiti->setModel(m_vestitiModel);
-    GridVestiti->setItemDelegate(new VestitiDelegate(GridVestiti));
-    GridVestiti->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                                 QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
-    GridVestiti->verticalHeader()->setDefaultSectionSize(24);
-    for (int i = 0; i < 4; ++i) GridVestiti->setColumnWidth(i, kVestitiColumns[i].width);
-    GridVestiti->installEventFilter(new VestitiKeys(GridVestiti, [this] {
+    m_vestiti = GridVestiti->table();
+    m_vestiti->addInt(QStringLiteral("ID"))
+        .addText(QStringLiteral("CAPO"), 35)
+        .addText(QStringLiteral("TAGLIA"), 5)
+        .addField(QStringLiteral("DATACONS"), FieldType::DateTime)
+        .addField(QStringLiteral("DATARESO"), FieldType::DateTime);
+    GridVestiti->setColumns({{QStringLiteral("CAPO FORNITO"), QStringLiteral("CAPO"), 175, true, capi},
+                             {QStringLiteral("TAGLIA"), QStringLiteral("TAGLIA"), 64},
+                             {QStringLiteral("CONSEGNA"), QStringLiteral("DATACONS"), 100, true, {}, true, true},
+                             {QStringLiteral("RESO"), QStringLiteral("DATARESO"), 100, true, {}, true, true}});
+    GridVestiti->setEditTriggers(GridVestiti->editTriggers() | QAbstractItemView::SelectedClicked);
+    GridVestiti->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    GridVestiti->horizontalHeader()->setStretchLastSection(false);
+    connect(GridVestiti, &EditGrid::newRowWanted, this, [this] {
         const int r = appendVestito();
-        GridVestiti->setCurrentIndex(m_vestitiModel->index(r, 0));
-    }));
+        GridVestiti->setCurrentIndex(GridVestiti->model()->index(r, 0));
+    });
 
     // ---- Titoli, Attività, Servizi, Assegnati
-    auto grid = [this](QWidget *p, const char *name, GridTable *t, GridModel *&m, const QList<GridColumn> &cols,
-                       int w) {
-        m->setColumns(cols);
-        auto *g = new DBGrid(p);
-        g->setObjectName(QString::fromLatin1(name));
-        g->setGeometry(8, 8, w, 440);
-        g->setGridModel(m);
-        return g;
-    };
-    DBGrid1 = grid(TabTitoli, "DBGrid1", m_titoli, m_titoliModel,
-                   {{QStringLiteral("TIP"), QStringLiteral("TIP"), 40},
-                    {QStringLiteral("TITOLO"), QStringLiteral("TITOLO"), 300},
-                    {QStringLiteral("DATA"), QStringLiteral("DATA"), 90},
-                    {QStringLiteral("LUOGO"), QStringLiteral("LUOGO"), 132},
-                    {QStringLiteral("NUMERO "), QStringLiteral("NMRATTESTATO"), 140}},
-                   760);
-    Button2 = new QPushButton(QStringLiteral(" + "), TabTitoli);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setGeometry(776, 8, 32, 28);
-    Button2->setAutoDefault(false);
-    Button3 = new QPushButton(QStringLiteral(" - "), TabTitoli);
-    Button3->setObjectName(QStringLiteral("Button3"));
-    Button3->setGeometry(776, 44, 32, 28);
-    Button3->setAutoDefault(false);
+    DBGrid1 = historyGrid(TabTitoli, "DBGrid1", m_titoliModel,
+                          {{QStringLiteral("TIP"), QStringLiteral("TIP"), 40},
+                           {QStringLiteral("TITOLO"), QStringLiteral("TITOLO"), 300},
+                           {QStringLiteral("DATA"), QStringLiteral("DATA"), 90},
+                           {QStringLiteral("LUOGO"), QStringLiteral("LUOGO"), 132},
+                           {QStringLiteral("NUMERO "), QStringLiteral("NMRATTESTATO"), 140}},
+                          760);
+    f.page(TabTitoli);
+    Button2 = f.button("Button2", QStringLiteral(" + "), 776, 8, 32, 28);
+    Button3 = f.button("Button3", QStringLiteral(" - "), 776, 44, 32, 28);
     on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     on(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     on(DBGrid1, &DBGrid::rowDoubleClicked, this, [this] { DBGrid1DblClick(); });
 
-    DBGrid2 = grid(TabAttivita, "DBGrid2", m_attivita, m_attivitaModel,
-                   {{QStringLiteral("ATTIVITA"), QStringLiteral("ATTIVITA"), 140},
-                    {QStringLiteral("ATTESTATO"), QStringLiteral("ATTESTATO"), 200},
-                    {QStringLiteral("DATA"), QStringLiteral("DATA"), 90},
-                    {QStringLiteral("LUOGO"), QStringLiteral("LUOGO"), 124},
-                    {QStringLiteral("RISULTATO"), QStringLiteral("RISULTATO"), 118}},
-                   720);
-    DBGrid3 = grid(TabServizi, "DBGrid3", m_servizi, m_serviziModel,
-                   {{QStringLiteral("ENTRATA"), QStringLiteral("ENTRATA"), 150},
-                    {QStringLiteral("Durata"), QStringLiteral("Durata"), 90},
-                    {QStringLiteral("TIPO"), QStringLiteral("TIPO"), 120}},
-                   420);
-    DBGrid4 = grid(TabAssegnati, "DBGrid4", m_assegnati, m_assegnatiModel,
-                   {{QStringLiteral("Data"), QStringLiteral("Data"), 90},
-                    {QStringLiteral("OrarioPartenza"), QStringLiteral("OrarioPartenza"), 110},
-                    {QStringLiteral("Durata"), QStringLiteral("Durata"), 70},
-                    {QStringLiteral("Partenza"), QStringLiteral("Partenza"), 230},
-                    {QStringLiteral("Destinazione"), QStringLiteral("Destinazione"), 230},
-                    {QStringLiteral("SiglaMezzo"), QStringLiteral("SiglaMezzo"), 150}},
-                   900);
+    DBGrid2 = historyGrid(TabAttivita, "DBGrid2", m_attivitaModel,
+                          {{QStringLiteral("ATTIVITA"), QStringLiteral("ATTIVITA"), 140},
+                           {QStringLiteral("ATTESTATO"), QStringLiteral("ATTESTATO"), 200},
+                           {QStringLiteral("DATA"), QStringLiteral("DATA"), 90},
+                           {QStringLiteral("LUOGO"), QStringLiteral("LUOGO"), 124},
+                           {QStringLiteral("RISULTATO"), QStringLiteral("RISULTATO"), 118}},
+                          720);
+    DBGrid3 = historyGrid(TabServizi, "DBGrid3", m_serviziModel,
+                          {{QStringLiteral("ENTRATA"), QStringLiteral("ENTRATA"), 150},
+                           {QStringLiteral("Durata"), QStringLiteral("Durata"), 90},
+                           {QStringLiteral("TIPO"), QStringLiteral("TIPO"), 120}},
+                          420);
+    DBGrid4 = historyGrid(TabAssegnati, "DBGrid4", m_assegnatiModel,
+                          {{QStringLiteral("Data"), QStringLiteral("Data"), 90},
+                           {QStringLiteral("OrarioPartenza"), QStringLiteral("OrarioPartenza"), 110},
+                           {QStringLiteral("Durata"), QStringLiteral("Durata"), 70},
+                           {QStringLiteral("Partenza"), QStringLiteral("Partenza"), 230},
+                           {QStringLiteral("Destinazione"), QStringLiteral("Destinazione"), 230},
+                           {QStringLiteral("SiglaMezzo"), QStringLiteral("SiglaMezzo"), 150}},
+                          900);
 
     // ---- Altro
-    p = TabAltro;
-    label(p, QStringLiteral("Utente"), 16, 16);
-    Utente = edit(p, "Utente", 16, 36, 180);
-    label(p, QStringLiteral("Password"), 208, 16);
-    Password = edit(p, "Password", 208, 36, 180);
+    f.page(TabAltro);
+    f.label(QStringLiteral("Utente"), 16, 16, L);
+    Utente = f.edit("Utente", 16, 36, 180);
+    f.label(QStringLiteral("Password"), 208, 16, L);
+    Password = f.edit("Password", 208, 36, 180);
     Password->setEchoMode(QLineEdit::Password);
-    label(p, QStringLiteral("Stato"), 400, 16);
-    ComboBox1 = combo(p, "ComboBox1",
-                      {QStringLiteral("Attivo"), QStringLiteral("Riserva"), QStringLiteral("Sospeso"),
-                       QStringLiteral("Dismesso "), QStringLiteral("Trasferito"), QStringLiteral("Deceduto"),
-                       QStringLiteral("Dipendente"), QStringLiteral("Malattia")},
-                      400, 36, 160);
-    const QStringList levelNames = {QStringLiteral("Livello Farmaci"),   QStringLiteral("Livello Autoparco"),
-                                    QStringLiteral("Livello Servizi"),   QStringLiteral("Livello Volontari"),
-                                    QStringLiteral("Livello Formatore"), QStringLiteral("Livello Donatori")};
-    QLineEdit **lv[6] = {&Edit10, &Edit13, &Edit14, &Edit15, &Edit16, &Edit17};
-    const char *lvNames[6] = {"Edit10", "Edit13", "Edit14", "Edit15", "Edit16", "Edit17"};
-    for (int i = 0; i < 6; ++i) {
-        const int x = 16 + i * 124;
-        m_levelLabels << label(p, levelNames[i], x, 72, 120);
-        *lv[i] = edit(p, lvNames[i], x, 92, 40);
-    }
-    label(p, QStringLiteral("Utente LifeMobile"), 16, 128, 160);
-    Edit24 = edit(p, "Edit24", 16, 148, 180);
-    label(p, QStringLiteral("Password LifeMobile"), 208, 128, 160);
-    Edit25 = edit(p, "Edit25", 208, 148, 180);
-    label(p, QStringLiteral("Note Pubbliche"), 16, 184);
-    Memo1 = memo(p, "Memo1", 16, 204, 364, 250);
-    label(p, QStringLiteral("Note Interne "), 392, 184);
-    Memo3 = memo(p, "Memo3", 392, 204, 364, 250);
+    f.label(QStringLiteral("Stato"), 400, 16, L);
+    ComboBox1 = f.combo("ComboBox1", 400, 36, 160,
+                        {QStringLiteral("Attivo"), QStringLiteral("Riserva"), QStringLiteral("Sospeso"),
+                         QStringLiteral("Dismesso "), QStringLiteral("Trasferito"), QStringLiteral("Deceduto"),
+                         QStringLiteral("Dipendente"), QStringLiteral("Malattia")});
+    m_levelLabels << f.label(QStringLiteral("Livello Farmaci"), 16, 72, L);
+    Edit10 = f.edit("Edit10", 16, 92, 40);
+    m_levelLabels << f.label(QStringLiteral("Livello Autoparco"), 140, 72, L);
+    Edit13 = f.edit("Edit13", 140, 92, 40);
+    m_levelLabels << f.label(QStringLiteral("Livello Servizi"), 264, 72, L);
+    Edit14 = f.edit("Edit14", 264, 92, 40);
+    m_levelLabels << f.label(QStringLiteral("Livello Volontari"), 388, 72, L);
+    Edit15 = f.edit("Edit15", 388, 92, 40);
+    m_levelLabels << f.label(QStringLiteral("Livello Formatore"), 512, 72, L);
+    Edit16 = f.edit("Edit16", 512, 92, 40);
+    m_levelLabels << f.label(QStringLiteral("Livello Donatori"), 636, 72, L);
+    Edit17 = f.edit("Edit17", 636, 92, 40);
+    f.label(QStringLiteral("Utente LifeMobile"), 16, 128, 160);
+    Edit24 = f.edit("Edit24", 16, 148, 180);
+    f.label(QStringLiteral("Password LifeMobile"), 208, 128, 160);
+    Edit25 = f.edit("Edit25", 208, 148, 180);
+    f.label(QStringLiteral("Note Pubbliche"), 16, 184, L);
+    Memo1 = f.memo("Memo1", 16, 204, 364, 250);
+    f.label(QStringLiteral("Note Interne "), 392, 184, L);
+    Memo3 = f.memo("Memo3", 392, 204, 364, 250);
 
-    Button1 = new QPushButton(QStringLiteral("Salva"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(852, 516, 120, 34);
-    Button1->setAutoDefault(false);
+    Button1 = Form(this).button("Button1", QStringLiteral("Salva"), 852, 516, 120, 34);
     on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+
+    // The person's columns, the parameters of its save and the boxes that show them. The
+    // organisation's licence is only shown; the document dates, the weight and the height
+    // are read and bound by hand below (a placeholder date, a number kept as text).
+    auto text = [this](const char *col, const char *param, QWidget *w) {
+        m_fields.text(QString::fromLatin1(col), QString::fromLatin1(param), w);
+    };
+    text("stato", "STA", ComboBox1);
+    text("Nome", "NOM", Nome);
+    text("Cellulare", "CEL", Edit6);
+    text("Cellulare2", "CE1", Edit7);
+    text("Telefono", "TLF", Edit4);
+    text("Indirizzo", "IND", Indirizzo);
+    text("CAP", "CPA", Edit1);
+    text("Citta", "CIT", Edit2);
+    text("Provincia", "PRV", ComboBox3);
+    text("Mail", "MAI", Edit5);
+    text("Sesso", "SES", ComboBox2);
+    text("Luogodinascita", "LDN", Edit3);
+    // The date of birth is kept as the text typed; a box left empty stores no text.
+    m_fields.masked(QStringLiteral("Datadinascita"), QStringLiteral("DTN"), MaskEdit1);
+    text("Titolodistudio", "TDS", Edit8);
+    text("Professione", "PRF", Edit9);
+    m_fields.masked(QStringLiteral("Codicefiscale"), QStringLiteral("CDF"), MaskEdit2);
+    text("Utente", "UTE", Utente);
+    text("Password", "PSS", Password);
+    text("LivelloA1", "LA1", ComboBox4);
+    // Preferences: "SI" when ticked, the empty text otherwise.
+    const std::pair<const char *, const char *> prefs[12] = {
+        {"Area1", "AR1"},     {"Area2", "AR2"},     {"Area3", "AR3"},       {"Area4", "AR4"},
+        {"Area5", "AR5"},     {"Area6", "AR6"},     {"Ordinarie", "ORD"},   {"Emergenza", "EME"},
+        {"Opem", "OPM"},      {"NoAmbulanza", "NOA"}, {"OpemN", "OPN"},     {"SerCivile", "CVL"}};
+    const QList<QCheckBox *> boxes = preferences();
+    for (int i = 0; i < 12; ++i)
+        m_fields.flag(QString::fromLatin1(prefs[i].first), QString::fromLatin1(prefs[i].second), boxes[i]);
+    const std::pair<const char *, const char *> lv[6] = {{"LivelloF", "LVF"}, {"LivelloM", "LVM"}, {"LivelloS", "LVS"},
+                                                         {"LivelloV", "LVV"}, {"LivelloA", "LVA"}, {"LivelloP", "LVP"}};
+    const QList<QLineEdit *> lvBoxes = levels();
+    for (int i = 0; i < 6; ++i)
+        m_fields.trimmed(QString::fromLatin1(lv[i].first), QString::fromLatin1(lv[i].second), lvBoxes[i]);
+    text("TipoDoc", "TDC", ComboBox5);
+    text("Documento", "DOC", Edit11);
+    text("EnteDoc", "EDC", Edit18);
+    text("TipoDoc2", "TD2", ComboBox6);
+    text("Documento2", "DO2", Edit12);
+    text("EnteDoc2", "ED2", Edit19);
+    text("Peso", "", MaskEdit7);
+    text("Altezza", "", MaskEdit8);
+    text("NOTE", "NTE", Memo1);
+    text("NOTEP", "NTP", Memo2);
+    text("MOBILE_UTN", "MUT", Edit24);
+    text("MOBILE_PAS", "MPA", Edit25);
+    text("Mail2", "ML2", Edit26);
+    text("TUTOR", "TUR", ComboBox8);
+    text("NOTEI", "NTI", Memo3);
+    text("TIPO", "TIP", ComboBox9);
+    text("PATVLMN", "", Edit20);
+    text("PATVLM", "", Edit21);
+    text("ESAMEPATVLM", "", Edit22);
+    text("SCADPATVLM", "", Edit23);
+    m_docDates = {{QStringLiteral("DataDoc"), QStringLiteral("DDC"), MaskEdit3},
+                  {QStringLiteral("ScadDoc"), QStringLiteral("SDC"), MaskEdit4},
+                  {QStringLiteral("DataDoc2"), QStringLiteral("DD2"), MaskEdit5},
+                  {QStringLiteral("ScadDoc2"), QStringLiteral("SD2"), MaskEdit6}};
 
     // Changes the user makes (a pick or typing); texts set by the program do not count.
     for (QComboBox *c : {ComboBox4, ComboBox9}) {
@@ -542,7 +421,15 @@ TFoVolontario::~TFoVolontario() = default;
 
 GridTable *TFoVolontario::vestiti() const { return m_vestiti; }
 
-int TFoVolontario::appendVestito() { return m_vestitiModel->append(); }
+int TFoVolontario::appendVestito()
+{
+    EditGridModel *m = GridVestiti->editModel();
+    const int r = m->appendRow();
+    m_vestiti->set(r, QStringLiteral("ID"), 0);
+    m_vestiti->set(r, QStringLiteral("DATACONS"), QDate::currentDate().startOfDay());
+    Q_EMIT m->dataChanged(m->index(r, 0), m->index(r, m->columnCount() - 1));
+    return r;
+}
 
 QList<QCheckBox *> TFoVolontario::preferences() const
 {
@@ -567,7 +454,7 @@ QString TFoVolontario::defaultLogin(const QString &nome)
 
 void TFoVolontario::showEvent(QShowEvent *e)
 {
-    QDialog::showEvent(e);
+    RecordWindow::showEvent(e);
     // The current tab is shown again (the Informazioni tab runs its own handler first
     // when the window opens), then the record is read afresh.
     guard([this] { tabChanged(PageControl1->currentIndex()); });
@@ -594,77 +481,26 @@ void TFoVolontario::FormActivate()
     m_stateChanged = false;
     Codice->setText(QString::number(m_id));
 
+    ConnectionScope scope(kDB);
     Query TbS(kDB);
     TbS.add(QStringLiteral("select * from volontari where ID=:CDD"));
     TbS.bindInt(QStringLiteral("CDD"), m_id);
     TbS.open();
     const bool found = !TbS.isEmpty();
-    auto col = [&](const char *c) { return found ? TbS.str(QString::fromLatin1(c)) : QString(); };
-    auto docDate = [&](MaskEdit *box, const char *c) {
-        const QString t = col(c);
-        box->setText(t == QLatin1String("01/01/1000") ? QString() : t);
-    };
-
-    Nome->setText(col("Nome"));
-    Indirizzo->setText(col("Indirizzo"));
-    Edit1->setText(col("CAP"));
-    Edit2->setText(col("Citta"));
-    ComboBox3->setEditText(col("Provincia"));
-    MaskEdit1->setText(col("Datadinascita"));
-    Edit3->setText(col("Luogodinascita"));
-    ComboBox2->setEditText(col("Sesso"));
-    MaskEdit2->setText(col("Codicefiscale"));
-    MaskEdit7->setText(col("Peso"));
-    MaskEdit8->setText(col("Altezza"));
+    if (found) m_fields.load(TbS);
+    else m_fields.clear();
+    for (const DocDate &d : m_docDates) {
+        const QString t = found ? TbS.str(d.column) : QString();
+        d.box->setText(t == QLatin1String("01/01/1000") ? QString() : t);
+    }
     if (MaskEdit7->text().trimmed().isEmpty()) MaskEdit7->setText(QStringLiteral("0"));
     if (MaskEdit8->text().trimmed().isEmpty()) MaskEdit8->setText(QStringLiteral("0"));
-    Edit4->setText(col("Telefono"));
-    Edit6->setText(col("Cellulare"));
-    Edit7->setText(col("Cellulare2"));
-    Edit5->setText(col("Mail"));
-    Edit26->setText(col("Mail2"));
-
-    Edit8->setText(col("Titolodistudio"));
-    Edit9->setText(col("Professione"));
-    ComboBox4->setEditText(col("LivelloA1"));
-    ComboBox8->setEditText(col("TUTOR"));
-    ComboBox9->setEditText(col("TIPO"));
-    const char *prefCols[12] = {"Area1", "Area2", "Area3", "Area4", "Area5", "Area6",
-                                "Ordinarie", "Emergenza", "Opem", "NoAmbulanza", "OpemN", "SerCivile"};
-    const QList<QCheckBox *> prefs = preferences();
-    for (int i = 0; i < 12; ++i) prefs[i]->setChecked(col(prefCols[i]) == QLatin1String("SI"));
-
-    ComboBox5->setEditText(col("TipoDoc"));
-    Edit11->setText(col("Documento"));
-    Edit18->setText(col("EnteDoc"));
-    docDate(MaskEdit3, "DataDoc");
-    docDate(MaskEdit4, "ScadDoc");
-    ComboBox6->setEditText(col("TipoDoc2"));
-    Edit12->setText(col("Documento2"));
-    Edit19->setText(col("EnteDoc2"));
-    docDate(MaskEdit5, "DataDoc2");
-    docDate(MaskEdit6, "ScadDoc2");
-    Memo2->setPlainText(col("NOTEP"));
-
-    Edit20->setText(col("PATVLMN"));
-    Edit21->setText(col("PATVLM"));
-    Edit22->setText(col("ESAMEPATVLM"));
-    Edit23->setText(col("SCADPATVLM"));
-
-    Utente->setText(col("Utente"));
-    Password->setText(col("Password"));
-    ComboBox1->setEditText(col("Stato"));
-    const char *lvCols[6] = {"LivelloF", "LivelloM", "LivelloS", "LivelloV", "LivelloA", "LivelloP"};
-    const QList<QLineEdit *> lv = levels();
-    for (int i = 0; i < 6; ++i) lv[i]->setText(col(lvCols[i]));
-    Edit24->setText(col("MOBILE_UTN"));
-    Edit25->setText(col("MOBILE_PAS"));
-    Memo1->setPlainText(col("NOTE"));
-    Memo3->setPlainText(col("NOTEI"));
     TbS.close();
 
-    vlm::disconnect(kDB);
     applyAccess();
+    // The boxes show the stored person again; clothing or ticks changed meanwhile are still
+    // unsaved.
+    if (!GridVestiti->editModel()->isModified() && extraState().isEmpty()) markSaved();
 }
 
 void TFoVolontario::applyAccess()
@@ -771,6 +607,7 @@ void TFoVolontario::ComboBox1Change() { m_stateChanged = true; }
 void TFoVolontario::TabInformazioniShow()
 {
     // The possible tutors: the active volunteers and the employees.
+    ConnectionScope scope(kDB);
     Query q(kDB);
     q.add(QStringLiteral("select Nome from volontari where stato='Attivo' or stato='Dipendente' Order by Nome"));
     q.open();
@@ -781,7 +618,6 @@ void TFoVolontario::TabInformazioniShow()
     ComboBox8->clear();
     ComboBox8->addItems(names);
     ComboBox8->setEditText(text);
-    vlm::disconnect(kDB);
     if (isTraineeship(ComboBox4->currentText())) {
         LabelTutor->setVisible(true);
         ComboBox8->setVisible(true);
@@ -791,6 +627,7 @@ void TFoVolontario::TabInformazioniShow()
 void TFoVolontario::TabAbbigliamentoShow()
 {
     m_vestiti->empty();
+    ConnectionScope scope(kDB);
     Query q(kDB);
     q.add(QStringLiteral("select * from Vestiti where IDV=:IDV ORDER BY DATACONS DESC"));
     q.bindInt(QStringLiteral("IDV"), m_id);
@@ -804,12 +641,13 @@ void TFoVolontario::TabAbbigliamentoShow()
         m_vestiti->set(r, QStringLiteral("DATARESO"), q.value(QStringLiteral("DATARESO")));
     }
     q.close();
-    vlm::disconnect(kDB);
-    m_vestitiModel->refresh();
+    GridVestiti->editModel()->refresh();
+    GridVestiti->editModel()->markClean();  // what is shown now is what is stored
 }
 
 void TFoVolontario::TabDisponibilitaShow()
 {
+    ConnectionScope scope(kDB);
     CheckListBox1->clear();
     Query q(kDB);
     q.add(QStringLiteral("select CONCAT(ID,' ',DESCRIZ) TXT from OrariTurni where Attivo != 'N' ORDER BY GIORNO,TIPO,ORAI"));
@@ -832,7 +670,21 @@ void TFoVolontario::TabDisponibilitaShow()
         item->setCheckState(d.isEmpty() ? Qt::Unchecked : Qt::Checked);
         d.close();
     }
-    vlm::disconnect(kDB);
+    m_slotsShown = slotTicks();
+}
+
+QString TFoVolontario::slotTicks() const
+{
+    QString t;
+    for (int i = 0; i < CheckListBox1->count(); ++i)
+        t += CheckListBox1->item(i)->checkState() == Qt::Checked ? QLatin1Char('1') : QLatin1Char('0');
+    return t;
+}
+
+QString TFoVolontario::extraState() const
+{
+    const QString t = slotTicks();
+    return t == m_slotsShown ? QString() : t;
 }
 
 void TFoVolontario::TabTitoliShow()
@@ -863,6 +715,7 @@ void TFoVolontario::TabAttivitaShow()
     m_attivita->empty();
     m_attivitaModel->refresh();
     if (m_id <= 0) return;  // a new person has no history (0 also marks an empty crew place)
+    ConnectionScope scope(kDB);
     Query q(kDB);
     q.add(QStringLiteral(
         "select EL2.DESCRIZIONE ATTIV, incontri.DATA DATA,EL1.descrizione TIPOS,incontri.LUOGO LUOGO,Partecipanti.RISULTATO "
@@ -881,7 +734,6 @@ void TFoVolontario::TabAttivitaShow()
         m_attivitaModel->refresh();
     }
     q.close();
-    vlm::disconnect(kDB);
 }
 
 void TFoVolontario::TabServiziShow()
@@ -1014,54 +866,15 @@ void TFoVolontario::Button1Click()
             "Mail2=:ML2,TUTOR=:TUR,NoAmbulanza=:NOA,OpemN=:OPN,SerCivile=:CVL,NoteI=:NTI,TIPO=:TIP where ID=:CDD"));
         SQL1.bindText(QStringLiteral("CDD"), QString::number(m_id));
     }
-    bindDocDate(SQL1, QStringLiteral("DDC"), MaskEdit3);
-    bindDocDate(SQL1, QStringLiteral("SDC"), MaskEdit4);
-    bindDocDate(SQL1, QStringLiteral("DD2"), MaskEdit5);
-    bindDocDate(SQL1, QStringLiteral("SD2"), MaskEdit6);
-
-    auto text = [&](const char *param, const QString &v) { SQL1.bindText(QString::fromLatin1(param), v); };
-    text("STA", ComboBox1->currentText());
-    text("NOM", Nome->text());
-    text("CEL", Edit6->text());
-    text("CE1", Edit7->text());
-    text("TLF", Edit4->text());
-    text("IND", Indirizzo->text());
-    text("CPA", Edit1->text());
-    text("CIT", Edit2->text());
-    text("PRV", ComboBox3->currentText());
-    text("MAI", Edit5->text());
-    text("SES", ComboBox2->currentText());
-    text("LDN", Edit3->text());
-    // The date of birth is kept as the text typed; a box left empty stores no text.
-    text("DTN", MaskEdit1->isMaskEmpty() ? QString() : MaskEdit1->text());
-    text("TDS", Edit8->text());
-    text("PRF", Edit9->text());
-    text("CDF", MaskEdit2->isMaskEmpty() ? QString() : MaskEdit2->text());
-    text("UTE", Utente->text());
-    text("PSS", Password->text());
-    text("LA1", ComboBox4->currentText());
-    const char *prefParams[12] = {"AR1", "AR2", "AR3", "AR4", "AR5", "AR6", "ORD", "EME", "OPM", "NOA", "OPN", "CVL"};
-    const QList<QCheckBox *> prefs = preferences();
-    for (int i = 0; i < 12; ++i) text(prefParams[i], flag(prefs[i]));
-    const char *lvParams[6] = {"LVF", "LVM", "LVS", "LVV", "LVA", "LVP"};
-    const QList<QLineEdit *> lv = levels();
-    for (int i = 0; i < 6; ++i) text(lvParams[i], lv[i]->text().trimmed());
-    text("TDC", ComboBox5->currentText());
-    text("DOC", Edit11->text());
-    text("EDC", Edit18->text());
-    text("TD2", ComboBox6->currentText());
-    text("DO2", Edit12->text());
-    text("ED2", Edit19->text());
-    text("PSO", numberText(MaskEdit7));
-    text("ALZ", numberText(MaskEdit8));
-    text("NTE", Memo1->toPlainText());
-    text("NTP", Memo2->toPlainText());
-    text("MUT", Edit24->text());
-    text("MPA", Edit25->text());
-    text("ML2", Edit26->text());
-    text("TUR", ComboBox8->currentText());
-    text("NTI", Memo3->toPlainText());
-    text("TIP", ComboBox9->currentText());
+    QList<QVariant> docDates;
+    for (const DocDate &d : m_docDates) docDates << docDateValue(d.box);
+    m_fields.bind(SQL1);
+    for (int i = 0; i < m_docDates.size(); ++i) {
+        if (docDates[i].typeId() == QMetaType::QString) SQL1.bindText(m_docDates[i].param, docDates[i].toString());
+        else SQL1.bindDateTime(m_docDates[i].param, docDates[i].toDateTime());
+    }
+    SQL1.bindText(QStringLiteral("PSO"), numberText(MaskEdit7));
+    SQL1.bindText(QStringLiteral("ALZ"), numberText(MaskEdit8));
 
     // 4-5. The person in one transaction; a new person's key is read on the same
     // connection before the commit, so that the window never holds a stored person under
@@ -1090,61 +903,67 @@ void TFoVolontario::Button1Click()
         Codice->setText(QString::number(m_id));
     }
 
-    // 6. Clothing: each row written; a new row takes its key, so that a further save
-    // updates it instead of adding it again.
-    for (int r = 0; r < m_vestiti->rowCount(); ++r) {
-        Query v(kDB);
-        const qint64 idRow = m_vestiti->integer(r, QStringLiteral("ID"));
-        if (idRow != 0) {
-            v.add(QStringLiteral("UPDATE Vestiti SET CAPO=:CPO,TAGLIA=:TGL,DATACONS=:DTC,DATARESO=:DTR WHERE ID=:IDA"));
-            v.bindInt(QStringLiteral("IDA"), idRow);
-        } else {
-            v.add(QStringLiteral("INSERT INTO Vestiti(IDV,CAPO,TAGLIA,DATACONS,DATARESO) VALUES(:IDV,:CPO,:TGL,:DTC,:DTR)"));
-            v.bindInt(QStringLiteral("IDV"), m_id);
-        }
-        v.bindText(QStringLiteral("CPO"), m_vestiti->text(r, QStringLiteral("CAPO")));
-        v.bindText(QStringLiteral("TGL"), m_vestiti->text(r, QStringLiteral("TAGLIA")));
-        for (const auto &[param, field] : {std::pair{"DTC", "DATACONS"}, std::pair{"DTR", "DATARESO"}}) {
-            const QDateTime dt = m_vestiti->value(r, QString::fromLatin1(field)).toDateTime();
-            if (dt.isValid()) v.bindDateTime(QString::fromLatin1(param), dt);
-            else v.bindNull(QString::fromLatin1(param));
-        }
-        v.exec();
-        if (idRow == 0) {
-            m_vestiti->set(r, QStringLiteral("ID"), lastInsertId(kDB));
-        }
-    }
-
-    // 7. Availability: one row per ticked slot, none for the others.
-    Query s(kDB), w(kDB), del(kDB);
-    s.add(QStringLiteral("SELECT ID FROM disponibilita where IDV=:IDV AND IDT=:IDT"));
-    w.add(QStringLiteral("INSERT INTO disponibilita(IDV,IDT) VALUES(:IDV,:IDT)"));
-    del.add(QStringLiteral("DELETE FROM disponibilita where IDV=:IDV AND IDT=:IDT"));
-    for (int i = 0; i < CheckListBox1->count(); ++i) {
-        QListWidgetItem *item = CheckListBox1->item(i);
-        const qint64 key = slotKey(item->text());
-        if (key <= 0) continue;
-        if (item->checkState() == Qt::Checked) {
-            s.bindInt(QStringLiteral("IDV"), m_id).bindInt(QStringLiteral("IDT"), key);
-            s.open();
-            const bool missing = s.isEmpty();
-            s.close();
-            if (missing) {
-                w.bindInt(QStringLiteral("IDV"), m_id).bindInt(QStringLiteral("IDT"), key);
-                w.exec();
+    // 6-8. Clothing and availability on the shared connection, which is closed afterwards
+    // however they end.
+    {
+        ConnectionScope scope(kDB);
+        // 6. Clothing: each row written; a new row takes its key, so that a further save
+        // updates it instead of adding it again.
+        for (int r = 0; r < m_vestiti->rowCount(); ++r) {
+            Query v(kDB);
+            const qint64 idRow = m_vestiti->integer(r, QStringLiteral("ID"));
+            if (idRow != 0) {
+                v.add(QStringLiteral("UPDATE Vestiti SET CAPO=:CPO,TAGLIA=:TGL,DATACONS=:DTC,DATARESO=:DTR WHERE ID=:IDA"));
+                v.bindInt(QStringLiteral("IDA"), idRow);
+            } else {
+                v.add(QStringLiteral("INSERT INTO Vestiti(IDV,CAPO,TAGLIA,DATACONS,DATARESO) VALUES(:IDV,:CPO,:TGL,:DTC,:DTR)"));
+                v.bindInt(QStringLiteral("IDV"), m_id);
             }
-        } else {
-            del.bindInt(QStringLiteral("IDV"), m_id).bindInt(QStringLiteral("IDT"), key);
-            del.exec();
+            v.bindText(QStringLiteral("CPO"), m_vestiti->text(r, QStringLiteral("CAPO")));
+            v.bindText(QStringLiteral("TGL"), m_vestiti->text(r, QStringLiteral("TAGLIA")));
+            for (const auto &[param, field] : {std::pair{"DTC", "DATACONS"}, std::pair{"DTR", "DATARESO"}}) {
+                const QDateTime dt = m_vestiti->value(r, QString::fromLatin1(field)).toDateTime();
+                if (dt.isValid()) v.bindDateTime(QString::fromLatin1(param), dt);
+                else v.bindNull(QString::fromLatin1(param));
+            }
+            v.exec();
+            if (idRow == 0) {
+                m_vestiti->set(r, QStringLiteral("ID"), lastInsertId(kDB));
+            }
         }
-    }
 
-    // 8. The shared connection is closed.
-    vlm::disconnect(kDB);
+        // 7. Availability: one row per ticked slot, none for the others.
+        Query s(kDB), w(kDB), del(kDB);
+        s.add(QStringLiteral("SELECT ID FROM disponibilita where IDV=:IDV AND IDT=:IDT"));
+        w.add(QStringLiteral("INSERT INTO disponibilita(IDV,IDT) VALUES(:IDV,:IDT)"));
+        del.add(QStringLiteral("DELETE FROM disponibilita where IDV=:IDV AND IDT=:IDT"));
+        for (int i = 0; i < CheckListBox1->count(); ++i) {
+            QListWidgetItem *item = CheckListBox1->item(i);
+            const qint64 key = slotKey(item->text());
+            if (key <= 0) continue;
+            if (item->checkState() == Qt::Checked) {
+                s.bindInt(QStringLiteral("IDV"), m_id).bindInt(QStringLiteral("IDT"), key);
+                s.open();
+                const bool missing = s.isEmpty();
+                s.close();
+                if (missing) {
+                    w.bindInt(QStringLiteral("IDV"), m_id).bindInt(QStringLiteral("IDT"), key);
+                    w.exec();
+                }
+            } else {
+                del.bindInt(QStringLiteral("IDV"), m_id).bindInt(QStringLiteral("IDT"), key);
+                del.exec();
+            }
+        }
+        m_slotsShown = slotTicks();
+    }
 
     // 9. Audit log of a change of role or state.
     if (m_roleChanged)
         ScriviLog(Nome->text().trimmed() + QStringLiteral(" Passato a: ") + ComboBox4->currentText().trimmed());
     if (m_stateChanged)
         ScriviLog(Nome->text().trimmed() + QStringLiteral(" Passato a: ") + ComboBox1->currentText().trimmed());
+    markSaved();
 }
+
+void TFoVolontario::saveRecord() { Button1Click(); }

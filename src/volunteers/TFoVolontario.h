@@ -1,5 +1,7 @@
 #pragma once
-#include <QDialog>
+#include "platform/Binding.h"
+#include "platform/EditGrid.h"
+#include "platform/Windows.h"
 
 class QCheckBox;
 class QComboBox;
@@ -9,9 +11,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
-class QTableView;
 namespace vlm { class DBGrid; class GridModel; class GridTable; class MaskEdit; }
-class TFoVolontarioVestiti;
 
 // The record of one person of the register: personal data, role and preferences, identity
 // documents, the organisation's driving licence, login and permission levels, notes, the
@@ -19,7 +19,7 @@ class TFoVolontarioVestiti;
 // key (0 for a new person) and the digit of the opener, which decides what is shown and
 // what may be changed. "Salva" writes the person in a transaction on the shared
 // connection, then the clothing and the availability rows; the window stays open.
-class TFoVolontario : public QDialog {
+class TFoVolontario : public vlm::RecordWindow {
     Q_OBJECT
 public:
     explicit TFoVolontario(QWidget *parent = nullptr);
@@ -85,7 +85,7 @@ public:
     QListWidget *CheckListBox1;
 
     // "Abbigliamento"
-    QTableView *GridVestiti;
+    vlm::EditGrid *GridVestiti;
 
     // "Altro"
     QLineEdit *Utente, *Password;
@@ -136,6 +136,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    void saveRecord() override;
+    // The availability ticks count as typed work once they differ from those shown.
+    QString extraState() const override;
 
 private:
     void applyAccess();
@@ -150,9 +153,18 @@ private:
     bool m_roleChanged = false;
     bool m_stateChanged = false;
     vlm::GridTable *m_vestiti;
-    TFoVolontarioVestiti *m_vestitiModel;
     vlm::GridTable *m_titoli, *m_attivita, *m_servizi, *m_assegnati;
     vlm::GridModel *m_titoliModel, *m_attivitaModel, *m_serviziModel, *m_assegnatiModel;
     QWidget *m_shownTab = nullptr;
     QList<QWidget *> m_levelLabels;
+    // The fields read by the load and bound by the save; the document dates apart, as an
+    // empty one is stored as the placeholder 1000/01/01 and read back as an empty box.
+    vlm::Binding m_fields;
+    struct DocDate {
+        QString column, param;
+        vlm::MaskEdit *box;
+    };
+    QList<DocDate> m_docDates;
+    QString slotTicks() const;
+    QString m_slotsShown;  // the ticks as read or last saved
 };

@@ -330,6 +330,18 @@ void TstKit::editGridPickListsDatesAndKeys()
     QCOMPARE(a.messages().first().icon, QMessageBox::Critical);
     // A column that is not editable is not.
     QVERIFY(!(g->model()->flags(g->model()->index(0, 2)) & Qt::ItemIsEditable));
+    // A date column that refuses quietly: no box, the cell keeps its value; a right day
+    // and an empty box are still taken.
+    QList<EditColumn> quiet = g->editModel()->columns();
+    quiet[1].quietRefusal = true;
+    g->editModel()->setColumns(quiet);
+    QVERIFY(!g->model()->setData(g->model()->index(0, 1), QStringLiteral("31/02/2026")));
+    QCOMPARE(g->table()->text(0, QStringLiteral("DATA")), QStringLiteral("12/03/2026"));
+    QCOMPARE(a.messages().size(), 1);
+    QVERIFY(g->model()->setData(g->model()->index(0, 1), QStringLiteral("13/03/2026")));
+    QCOMPARE(g->table()->text(0, QStringLiteral("DATA")), QStringLiteral("13/03/2026"));
+    QVERIFY(g->model()->setData(g->model()->index(0, 1), QStringLiteral("  /  /    ")));
+    QCOMPARE(g->table()->text(0, QStringLiteral("DATA")), QString());
 
     g->setCurrentIndex(g->model()->index(0, 1));
     QTest::keyClick(g, Qt::Key_Insert);

@@ -292,7 +292,7 @@ void TstPatenti::licenceDialogSaves()
         d->ComboBox1->setCurrentText(QStringLiteral("Sospesa"));
         d->Button1->click();
         QVERIFY(d->isVisible());  // stays open after "Salva"
-        d->reject();
+        d->close();
     });
     emit f.DBGrid1->rowDoubleClicked(r);
     QCOMPARE(a.dialogsSeen(), QStringList{QStringLiteral("TFoPatente")});
@@ -327,7 +327,7 @@ void TstPatenti::zeroDatesAndEmptyState()
         auto *d = static_cast<TFoPatente *>(w);
         dates << d->Edit2->text() << d->Edit3->text() << d->ComboBox1->currentText();
         d->Button1->click();  // saved unchanged
-        d->reject();
+        d->close();
     });
     emit f.DBGrid1->rowDoubleClicked(0);
     QVERIFY(a.messages().isEmpty());
@@ -364,12 +364,15 @@ void TstPatenti::invalidDatesWriteNothing()
         d->Edit3->setText(scadenza);
         d->Button1->click();
         stillOpen = d->isVisible();
-        d->reject();
+        // Closing with the refused licence still typed: the user drops it.
+        a.answer(QMessageBox::No);
+        d->close();
     });
     emit f.DBGrid1->rowDoubleClicked(0);
     QVERIFY(stillOpen);
-    QCOMPARE(a.messages().size(), 1);
+    QCOMPARE(a.messages().size(), 2);
     QCOMPARE(a.messages()[0].icon, QMessageBox::Critical);
+    QCOMPARE(a.messages()[1].text, QStringLiteral("Salvare le modifiche?"));
     QCOMPARE(col(id, "PATVLMN").toString(), QStringLiteral("VLM-11"));
     QCOMPARE(col(id, "ESAMEPATVLM").toDate(), QDate(2015, 3, 20));
 }
@@ -453,7 +456,7 @@ void TstPatenti::schedaOpensTheRecord()
         codice = v->codice();
         livello = v->livello();
         listHidden = !f.isVisible();
-        v->reject();
+        v->close();
     });
     // A name changed meanwhile shows when the list comes back.
     TestDb::exec(QStringLiteral("update volontari set Nome='Verdi Carla Maria' where ID=%1").arg(id));

@@ -171,7 +171,7 @@ void TstStorico::titoliAddEditDelete()
             d->Edit1->setText(QStringLiteral("Grosseto"));
             d->Edit2->setText(QStringLiteral("TS-9"));
             d->Button1->click();
-            d->reject();
+            d->close();
         });
         r.w.Button2->click();
         QVERIFY2(a.messages().isEmpty(), qPrintable(a.texts().join(QLatin1Char('|'))));
@@ -195,7 +195,7 @@ void TstStorico::titoliAddEditDelete()
             shownPlace = d->Edit1->text();
             d->Edit1->setText(QStringLiteral("Livorno"));
             d->Button1->click();
-            d->reject();
+            d->close();
         });
         r.w.DBGrid1->setCurrentRow(0);
         emit r.w.DBGrid1->rowDoubleClicked(0);

@@ -304,7 +304,7 @@ void TstTitoli::openForFromTheRecord()
         shownExpiry = d->Me2->text();
         d->Edit2->setText(QStringLiteral("OP-1"));
         d->Button1->click();
-        d->reject();
+        d->close();
     });
     TFoTitoli::openFor(&record, p, t);
     QCOMPARE(a.dialogsSeen(), QStringList{QStringLiteral("TFoTitoli")});

@@ -119,6 +119,8 @@ private Q_SLOTS:
     void availabilitySlots();
     void availabilityDoubleClickOpensPeriod();
     void clothingRows();
+    void unsavedWorkAsksBeforeClosing_data();
+    void unsavedWorkAsksBeforeClosing();
     void accessByDigit_data();
     void accessByDigit();
     void hiddenLevelsWrittenBackUnchanged();
@@ -485,7 +487,7 @@ void TstVolontario::availabilityDoubleClickOpensPeriod()
         seenId = d->id();
         // The person's period, saved from the window opened by the record.
         TestDb::exec(QStringLiteral("update volontari set Professione='Fornaia' where ID=%1").arg(id));
-        d->reject();
+        d->close();
     });
     QListWidgetItem *item = r.f.CheckListBox1->item(0);
     const QPoint at = r.f.CheckListBox1->visualItemRect(item).center();
@@ -558,6 +560,46 @@ void TstVolontario::clothingRows()
     QCOMPARE(cb->count(), 8);
     QCOMPARE(cb->itemText(2), QStringLiteral("MAGLIETTA MANICA CORTA "));
     delete editor;
+}
+
+// Esc with unsaved work asks first; the tabs read when first shown (clothing, slots) are
+// no typed work by themselves.
+void TstVolontario::unsavedWorkAsksBeforeClosing_data()
+{
+    QTest::addColumn<QString>("work");  // what the user changed
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("open");     // still open afterwards
+    QTest::newRow("tabs only: no question") << "none" << int(QMessageBox::NoButton) << false;
+    QTest::newRow("box, No: dropped") << "box" << int(QMessageBox::No) << false;
+    QTest::newRow("slot, Sì: saved") << "slot" << int(QMessageBox::Yes) << false;
+    QTest::newRow("clothing, Annulla: kept open") << "clothing" << int(QMessageBox::Cancel) << true;
+}
+
+void TstVolontario::unsavedWorkAsksBeforeClosing()
+{
+    QFETCH(QString, work);
+    QFETCH(int, answer);
+    QFETCH(bool, open);
+    const qint64 slot = addSlot(QStringLiteral("Lunedì mattina"), 2, QStringLiteral("08:00"));
+    const qint64 id = TestDb::addPerson(QStringLiteral("Blu Dario"), QStringLiteral("Professione"), QStringLiteral("'Fabbro'"));
+    TestDb::exec(QStringLiteral("insert into Vestiti(IDV,CAPO,TAGLIA,DATACONS) values(%1,'FELPA ','M','2024-03-01')").arg(id));
+    Answerer a;
+    Record r(id, 9);
+    r.f.PageControl1->setCurrentWidget(r.f.TabAbbigliamento);
+    r.f.PageControl1->setCurrentWidget(r.f.TabDisponibilita);
+    r.f.PageControl1->setCurrentWidget(r.f.TabInformazioni);
+    if (work == QLatin1String("box")) type(r.f.Edit9, QStringLiteral("Idraulico"));
+    if (work == QLatin1String("slot")) r.f.CheckListBox1->item(0)->setCheckState(Qt::Checked);
+    if (work == QLatin1String("clothing")) r.f.appendVestito();
+    if (answer != QMessageBox::NoButton) a.answer(QMessageBox::StandardButton(answer));
+    QTest::keyClick(&r.f, Qt::Key_Escape);
+
+    QCOMPARE(a.texts(), work == QLatin1String("none") ? QStringList() : QStringList{QStringLiteral("Salvare le modifiche?")});
+    QCOMPARE(r.f.isVisible(), open);
+    QCOMPARE(column(id, QStringLiteral("Professione")), QStringLiteral("Fabbro"));
+    QCOMPARE(TestDb::count(QStringLiteral("disponibilita"), QStringLiteral("IDV=%1 and IDT=%2").arg(id).arg(slot)),
+             qint64(work == QLatin1String("slot") ? 1 : 0));
+    QCOMPARE(TestDb::count(QStringLiteral("Vestiti")), qint64(1));
 }
 
 void TstVolontario::accessByDigit_data()
@@ -682,7 +724,7 @@ void TstVolontario::mainWindowOpensOwnRecord()
         seenDigit = f->livello();
         seenProf = f->Edit9->text();
         seenTabs = tabsShown(*f);
-        f->reject();
+        f->close();
     });
     if (auto *b = w.findChild<QAbstractButton *>(entry)) b->click();
     else w.findChild<QAction *>(entry)->trigger();
