@@ -3,12 +3,22 @@
 #include "platform/Guard.h"
 #include "platform/LocalServer.h"
 #include "platform/SqlScript.h"
+#include "platform/Startup.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char **argv)
 {
+    // Without a display Qt would abort with its own English message: say plainly what is
+    // missing and stop with an error status.
+    if (const QString missing = vlm::graphicalSessionMissing(); !missing.isEmpty()) {
+        std::fprintf(stderr, "%s\n", missing.toLocal8Bit().constData());
+        return 2;
+    }
     QApplication app(argc, argv);
+    vlm::installItalian(&app);
     vlm::initSchemaResources();
     QApplication::setApplicationName(QStringLiteral("Valdrena"));
     QApplication::setOrganizationName(QStringLiteral("Velmora"));

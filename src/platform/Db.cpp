@@ -53,6 +53,25 @@ static void materializeQueries(const QString &name)
 
 static QString qtName(const QString &name) { return QStringLiteral("vlm:") + name.toUpper(); }
 
+QString serverName(const DbConfig &c)
+{
+    if (!c.socket.isEmpty()) return c.socket;
+    const QString host = c.host.isEmpty() ? QStringLiteral("localhost") : c.host;
+    return c.port > 0 ? host + QLatin1Char(':') + QString::number(c.port) : host;
+}
+
+namespace {
+// What the operator reads when the database cannot be reached: which server, what to
+// check, and the driver's own words below.
+QString unreachableText(const DbConfig &c, const QString &driver)
+{
+    return QStringLiteral("Impossibile collegarsi al database \"%1\" sul server %2.\n"
+                          "Controllare che il server sia acceso e raggiungibile da questa postazione "
+                          "e le impostazioni VLM_DB_HOST, VLM_DB_PORT, VLM_DB_USER e VLM_DB_PASSWORD.\n\n%3")
+        .arg(c.name, serverName(c), driver.trimmed());
+}
+}  // namespace
+
 QSqlDatabase connection(const QString &name)
 {
     const QString qn = qtName(name);
@@ -66,11 +85,12 @@ QSqlDatabase connection(const QString &name)
     db.setDatabaseName(c.name);
     db.setUserName(c.user);
     db.setPassword(c.password);
-    QStringList opts{QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10")};
+    // A server that does not answer is given a few seconds, not the driver's long default.
+    QStringList opts{QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=3")};
     if (!c.socket.isEmpty()) opts << QStringLiteral("UNIX_SOCKET=") + c.socket;
     db.setConnectOptions(opts.join(QLatin1Char(';')));
     if (!db.open())
-        throw DbError(db.lastError().text());
+        throw DbError(unreachableText(c, db.lastError().text()));
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SET SESSION sql_mode='STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION'")))
         throw DbError(q.lastError().text());

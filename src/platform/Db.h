@@ -36,6 +36,8 @@ struct DbConfig {
 // The configuration every connection opened from now on uses.
 void setAlias(const DbConfig &cfg);
 const DbConfig &alias();
+// The server as the operator knows it: host[:port], or the socket.
+QString serverName(const DbConfig &c);
 
 // The connection with this database name ("DB", "Db2", "Db3", "Db5", "DBVlm", "DB1"),
 // opened if it is closed. Throws DbError when the server cannot be reached.

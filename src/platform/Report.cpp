@@ -1,9 +1,12 @@
 #include "platform/Report.h"
 
 #include "platform/Db.h"
+#include "platform/Dialogs.h"
+#include "platform/Guard.h"
 #include "platform/Env.h"
 #include "platform/GridTable.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
@@ -14,6 +17,7 @@
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QToolBar>
 #include <algorithm>
 #include <functional>
 #include <QtMath>
@@ -526,8 +530,7 @@ void Report::preview(QWidget *parent)
     const QString dir = env::reportDir();
     if (!dir.isEmpty()) {
         QDir().mkpath(dir);
-        writePdf(QDir(dir).filePath(className() + QStringLiteral(".pdf")), m_title.isEmpty() ? className() : m_title,
-                 m_pages, [this](QPainter &p, const ReportPage &pg, double dx, double dy) { paintPage(p, pg, dx, dy); });
+        toPdf(QDir(dir).filePath(className() + QStringLiteral(".pdf")));
     }
     QPrinter printer(QPrinter::HighResolution);
     configure(&printer);
@@ -535,6 +538,24 @@ void Report::preview(QWidget *parent)
     dlg.setWindowTitle(m_title.isEmpty() ? className() : m_title);
     dlg.resize(900, 860);
     connect(&dlg, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *pr) { print(pr); });
+    // "PDF" on the preview's tool bar: the sheet saved as a PDF file where the user says,
+    // named after the sheet by default.
+    if (auto *bar = dlg.findChild<QToolBar *>()) {
+        bar->addSeparator();
+        QAction *pdf = bar->addAction(QStringLiteral("PDF"));
+        pdf->setObjectName(QStringLiteral("PdfAction"));
+        pdf->setToolTip(QStringLiteral("Salva come PDF"));
+        connect(pdf, &QAction::triggered, &dlg, [this, &dlg] {
+            guard([&] {
+                const QString name = (m_title.isEmpty() ? className() : m_title) + QStringLiteral(".pdf");
+                const QString path = saveFileName(&dlg, QStringLiteral("Salva come PDF"),
+                                                  QDir(env::exportDir()).filePath(name),
+                                                  QStringLiteral("Documenti PDF (*.pdf)"));
+                if (path.isEmpty()) return;
+                if (!toPdf(path)) throw DbError(QStringLiteral("Impossibile scrivere il file ") + path);
+            });
+        });
+    }
     dlg.setWindowModality(Qt::ApplicationModal);
     dlg.exec();
 }

@@ -7,6 +7,9 @@
 #include "support/TestDb.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QAction>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
@@ -104,6 +107,7 @@ private Q_SLOTS:
     void barcodeDrawsCode39Bars();
     void previewClosedLeavesNothing();
     void previewWritesReportDir();
+    void previewSavesPdfFromItsToolBar();
 };
 
 void TstReport::sheetTextReadBackFromPdf()
@@ -330,6 +334,36 @@ void TstReport::previewWritesReportDir()
     const QString text = pdfText(QDir(out).filePath(QStringLiteral("TQRProva.pdf")));
     QVERIFY(text.contains(QStringLiteral("Elenco Prova")));
     QVERIFY(text.contains(QStringLiteral("Persona004")));
+}
+
+void TstReport::previewSavesPdfFromItsToolBar()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("elenco.pdf"));
+    qunsetenv("VLM_REPORT_DIR");
+    ListSheet s(2);
+    vlmtest::Answerer a;
+    QString suggested;
+    a.onDialog(QStringLiteral("OpenDialog1"), [&](QWidget *w) {
+        auto *d = static_cast<QFileDialog *>(w);
+        suggested = QFileInfo(d->selectedFiles().value(0)).fileName();
+        d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
+        static_cast<QDialog *>(d)->accept();
+    });
+    a.onDialog(QStringLiteral("QPrintPreviewDialog"), [](QWidget *w) {
+        auto *pdf = w->findChild<QAction *>(QStringLiteral("PdfAction"));
+        QVERIFY(pdf);
+        QCOMPARE(pdf->text(), QStringLiteral("PDF"));
+        pdf->trigger();
+        static_cast<QDialog *>(w)->reject();
+    });
+    s.r.preview(nullptr);
+    QCOMPARE(suggested, QStringLiteral("Elenco Prova.pdf"));  // named after the sheet
+    QVERIFY(QFileInfo::exists(path));
+    const QString text = pdfText(path);
+    QVERIFY(text.contains(QStringLiteral("Elenco Prova")));
+    QVERIFY(text.contains(QStringLiteral("Persona002")));
+    QVERIFY(a.messages().isEmpty());
 }
 
 QTEST_MAIN(TstReport)

@@ -1,0 +1,18 @@
+#pragma once
+#include <QString>
+
+class QCoreApplication;
+
+// What the program checks and sets up before its first window.
+namespace vlm {
+
+// Empty when windows can be shown here; otherwise the message that says why not (a Linux
+// workstation without a graphical session: no X or Wayland display and no platform set).
+// Asked before the application object exists, so it reads only the environment.
+QString graphicalSessionMissing();
+
+// Qt's own dialogs (print, page setup, files, standard buttons) in Italian: loads Qt's
+// translations for Italian. Returns false when they are not installed.
+bool installItalian(QCoreApplication *app);
+
+}  // namespace vlm
