@@ -55,14 +55,15 @@ public:
     // The question asked before typed work is lost.
     static QString saveQuestion() { return QStringLiteral("Salvare le modifiche?"); }
 
-protected:
-    // Saves the record as the window's "Salva" does; throws (DbError) when it cannot. A
-    // save that stores everything calls markSaved().
-    virtual void saveRecord() = 0;
     // Esc and the close box: with unsaved typed work, "Salvare le modifiche?" with Sì
     // (save, and close only when the save stored it), No (close, dropping it) and Annulla
     // (stay); without, the window closes as always.
     void reject() override;
+
+protected:
+    // Saves the record as the window's "Salva" does; throws (DbError) when it cannot. A
+    // save that stores everything calls markSaved().
+    virtual void saveRecord() = 0;
     bool event(QEvent *e) override;
     // Something more of the window's state to compare (rows it keeps outside the grids).
     virtual QString extraState() const { return {}; }

@@ -24,7 +24,7 @@
 using namespace vlm;
 
 
-TFoMezzi::TFoMezzi(QWidget *parent) : ListWindow(parent), m_model(nullptr)
+TFoMezzi::TFoMezzi(QWidget *parent) : RecordWindow(parent), m_model(nullptr)
 {
     m_model = new GridModel(this);  // owns the table, outlives the grid
     m_table = m_model->table();
@@ -181,6 +181,7 @@ void TFoMezzi::List1Click()
     }
     q.close();
     CarTabella();
+    markSaved();  // what was loaded is nothing typed
 }
 
 void TFoMezzi::CarTabella()
@@ -228,6 +229,7 @@ void TFoMezzi::Button4Click()
     m_model->refresh();
     selectKey(0);
     Button3->setEnabled(true);
+    markSaved();  // empty boxes for a new vehicle: nothing typed yet
 }
 
 void TFoMezzi::Button3Click()
@@ -258,7 +260,10 @@ void TFoMezzi::Button3Click()
         throw;
     }
     CarLista();
+    markSaved();
 }
+
+void TFoMezzi::saveRecord() { Button3Click(); }
 
 void TFoMezzi::Button2Click()
 {

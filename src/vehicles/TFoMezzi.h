@@ -16,7 +16,7 @@ class MaskEdit;
 
 // The vehicle register: every vehicle of the fleet in a list, the selected vehicle's data
 // and its maintenance jobs. Works on a connection of its own, closed after each load.
-class TFoMezzi : public vlm::ListWindow {
+class TFoMezzi : public vlm::RecordWindow {
     Q_OBJECT
 public:
     explicit TFoMezzi(QWidget *parent = nullptr);
@@ -56,6 +56,7 @@ public:
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
+    void saveRecord() override;
 
 private:
     void selectKey(qint64 key);

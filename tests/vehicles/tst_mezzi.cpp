@@ -144,6 +144,7 @@ private Q_SLOTS:
     void badJobWritesNothing();
     void printedList();
     void jobEscapeAsksOnlyForTypedWork();
+    void vehicleEscapeAsksOnlyForTypedWork();
 
 private:
     QTemporaryDir m_pdfDir;
@@ -190,6 +191,35 @@ void TstMezzi::listAndLoad()
     QCOMPARE(boxes(f)[0], QStringLiteral("AMB 07"));
     QCOMPARE(boxes(f)[8], QStringLiteral("20/01/2027"));
     QCOMPARE(column(f, QStringLiteral("DESCRIZIONE")), QStringList{"Di un altro mezzo"});
+}
+
+void TstMezzi::vehicleEscapeAsksOnlyForTypedWork()
+{
+    // A vehicle picked from the list is no typed work; a changed box is, until it is saved.
+    addMezzo(4, QStringLiteral("AMB 04"));
+    vlmtest::Answerer a;
+    TFoMezzi f;
+    f.show();
+    select(f, QStringLiteral("4 "));
+    QVERIFY(!f.isModified());
+    f.Edit3->setText(QStringLiteral("Iveco"));
+    a.answer(QMessageBox::Cancel);
+    QTest::keyClick(&f, Qt::Key_Escape);
+    QCOMPARE(a.texts(), QStringList{QStringLiteral("Salvare le modifiche?")});
+    QVERIFY(f.isVisible());
+    QCOMPARE(f.Edit3->text(), QStringLiteral("Iveco"));
+    a.answer(QMessageBox::Yes);
+    QTest::keyClick(&f, Qt::Key_Escape);
+    QVERIFY(!f.isVisible());
+    QCOMPARE(TestDb::scalar(QStringLiteral("select Marca from mezzi where ID=4")).toString(), QStringLiteral("Iveco"));
+
+    a.clear();
+    TFoMezzi g;
+    g.show();
+    select(g, QStringLiteral("4 "));
+    QTest::keyClick(&g, Qt::Key_Escape);
+    QVERIFY(!g.isVisible());
+    QVERIFY(a.messages().isEmpty());
 }
 
 void TstMezzi::saveChangesTheVehicle()
