@@ -46,6 +46,7 @@
 #include "volunteers/TFoTitoli.h"
 #include "volunteers/TFoVolontario.h"
 
+#include <QAbstractItemView>
 #include <QtTest>
 
 using vlmtest::Answerer;
@@ -53,6 +54,32 @@ using vlmtest::TestDb;
 
 using Make = std::function<QDialog *()>;
 Q_DECLARE_METATYPE(Make)
+
+namespace {
+// Asks a grid's model for its rows and cells when the grid is hidden: the window hides
+// its grids in its base class's destructor, after its own members are gone, and any
+// repaint or layout Qt does then reads the model as this does.
+class AskOnHide : public QObject {
+public:
+    using QObject::QObject;
+    int asked = 0;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Hide) {
+            if (auto *v = qobject_cast<QAbstractItemView *>(o); v && v->model()) {
+                QAbstractItemModel *m = v->model();
+                const int rows = m->rowCount();
+                for (int c = 0; c < m->columnCount(); ++c) {
+                    m->headerData(c, Qt::Horizontal);
+                    if (rows > 0) m->data(m->index(rows - 1, c));
+                }
+                ++asked;
+            }
+        }
+        return false;
+    }
+};
+}  // namespace
 
 class TstWindows : public QObject {
     Q_OBJECT
@@ -121,8 +148,12 @@ void TstWindows::destroyedWhileShown()
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     QCoreApplication::processEvents();
+    AskOnHide ask;
+    const auto views = w->findChildren<QAbstractItemView *>();
+    for (QAbstractItemView *v : views)
+        if (v->isVisible()) v->installEventFilter(&ask);
     QPointer<QDialog> alive(w);
-    delete w;
+    delete w;  // under AddressSanitizer, a grid reading a freed table is reported here
     QVERIFY(alive.isNull());
     vlm::disconnectAll();
 }
