@@ -14,39 +14,6 @@ namespace vlm {
 namespace {
 
 
-// A header value stays on its own line: a line break typed into a recipient or a subject
-// must not start a header line of its own (another "Bcc:" for instance).
-QString headerValue(const QString &s)
-{
-    QString v = s;
-    v.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    v.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return v;
-}
-
-// Splits a text into lines at CR LF, CR or LF; a last line without an ending still counts.
-QStringList splitLines(const QString &text)
-{
-    QStringList out;
-    QString cur;
-    const int n = text.size();
-    for (int i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\r')) {
-            out << cur;
-            cur.clear();
-            if (i + 1 < n && text.at(i + 1) == QLatin1Char('\n')) ++i;
-        } else if (c == QLatin1Char('\n')) {
-            out << cur;
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.isEmpty()) out << cur;
-    return out;
-}
-
 // Message files older than two days have long been read by the client.
 void removeOldMessageFiles(const QString &dir)
 {
@@ -73,44 +40,6 @@ void onServiceConnection(Fn fn)
 
 }  // namespace
 
-namespace mail {
-
-QByteArray messageText(const QString &dest, const QString &oggetto, const QStringList &corpo, const QString &ccn)
-{
-    const QString crlf = QStringLiteral("\r\n");
-    QString text = QStringLiteral("To:") + headerValue(dest) + crlf;
-    if (!ccn.isEmpty()) text += QStringLiteral("Bcc:") + headerValue(ccn) + crlf;
-    text += QStringLiteral("Subject:") + headerValue(oggetto) + crlf;
-    text += QStringLiteral("\n\r");
-    for (const QString &line : corpo) text += line + crlf;
-
-    QByteArray out;
-    for (const QString &line : splitLines(text)) {
-        out += line.toUtf8();
-        out += "\r\n";
-    }
-    return out;
-}
-
-QStringList recipients(const QString &dest)
-{
-    QStringList out;
-    for (const QString &part : dest.split(QLatin1Char(';'))) {
-        const QString r = part.trimmed();
-        if (!r.isEmpty()) out << r;
-    }
-    return out;
-}
-
-QStringList clientArguments(const QString &dest)
-{
-    // "--" ends the options: a recipient text starting with "-" is an address, never an option.
-    QStringList args{QStringLiteral("-C"), QStringLiteral("msmtp.cfg"), QStringLiteral("-t"), QStringLiteral("--")};
-    args << recipients(dest);
-    return args;
-}
-
-}  // namespace mail
 
 void InviaMail(const QString &dest, const QString &oggetto, const QStringList &corpo, const QString &ccn)
 {
@@ -123,7 +52,8 @@ void InviaMail(const QString &dest, const QString &oggetto, const QStringList &c
         QTemporaryFile file(QDir(dir).filePath(QStringLiteral("mail-XXXXXX.txt")));
         file.setAutoRemove(false);
         if (!file.open()) return;
-        const QByteArray bytes = mail::messageText(dest, oggetto, corpo, ccn);
+        const mail::Message m = mail::compose(dest, oggetto, corpo, ccn);
+        const QByteArray &bytes = m.text;
         if (file.write(bytes) != bytes.size()) {
             file.remove();
             return;
@@ -133,10 +63,11 @@ void InviaMail(const QString &dest, const QString &oggetto, const QStringList &c
 
         QProcess p;
         p.setProgram(env::mailClient());
-        p.setArguments(mail::clientArguments(dest));
+        p.setArguments(m.arguments);
         p.setStandardInputFile(path);
         p.setWorkingDirectory(QDir::currentPath());
         if (!p.startDetached()) QFile::remove(path);
+        for (const QString &r : m.refused) ScriviLog(QStringLiteral("Indirizzo mail non valido, non inviato: ") + r);
     } catch (...) {
     }
 }
@@ -185,17 +116,6 @@ QString LeggiDato(const QString &nome)
         SQL1.close();
     });
     return result;
-}
-
-QString SpaziUrl(const QString &s)
-{
-    QString out;
-    out.reserve(s.size());
-    for (const QChar c : s) {
-        if (c == QLatin1Char(' ')) out += QStringLiteral("%20");
-        else out += c;
-    }
-    return out;
 }
 
 }  // namespace vlm

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -7,9 +8,10 @@
 // a failure is dropped and the caller goes on.
 namespace vlm {
 
-// Writes one message file (To:, Bcc: when not empty, Subject:, two empty lines, the body;
-// CR LF line ends) and hands it to the mail client without waiting for it. `dest` and
-// `ccn` may hold several addresses separated by ";".
+// Writes one message file (To:, Bcc: when there is a blind copy, Subject:, two empty
+// lines, the body; CR LF line ends) and hands it to the mail client without waiting for it.
+// `dest` and `ccn` may hold several addresses separated by ";" or line breaks; a piece that
+// is no address is sent nothing and written to the audit log.
 void InviaMail(const QString &dest, const QString &oggetto, const QStringList &corpo, const QString &ccn);
 
 // Appends a line to the audit log LogVlm with this workstation's name.
@@ -23,14 +25,21 @@ QString LeggiDato(const QString &nome);
 // Every blank becomes "%20"; nothing else changes.
 QString SpaziUrl(const QString &s);
 
-// The parts of InviaMail, for the callers that need them (and for their tests).
+// The parts of InviaMail that need no server and no process (and their tests).
 namespace mail {
-// The message file's bytes.
-QByteArray messageText(const QString &dest, const QString &oggetto, const QStringList &corpo, const QString &ccn);
-// The recipients of a recipient text: split at ";", trimmed, empty ones dropped.
-QStringList recipients(const QString &dest);
-// The mail client's arguments for a recipient text.
-QStringList clientArguments(const QString &dest);
+struct Message {
+    QByteArray text;        // the message file's bytes
+    QStringList arguments;  // the mail client's arguments
+    QStringList refused;    // the recipient pieces that are no address, in order
+};
+// The recipients of `dest` and then of `ccn` go both into the header lines (To: and Bcc:,
+// joined by ";") and, after "--", into the arguments; nothing else names a recipient.
+Message compose(const QString &dest, const QString &oggetto, const QStringList &corpo, const QString &ccn);
+// The pieces of a recipient text: split at ";", CR and LF, trimmed, empty ones dropped.
+QStringList pieces(const QString &text);
+// One address, local part "@" domain, with nothing a mail client could read as more:
+// no blank, no line break, no second "@", no leading "-", no quote, bracket or comma.
+bool plausibleAddress(const QString &piece);
 }  // namespace mail
 
 }  // namespace vlm

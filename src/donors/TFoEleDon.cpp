@@ -1,5 +1,6 @@
 #include "donors/TFoEleDon.h"
 
+#include "donors/DonorFile.h"
 #include "donors/TFoDonatore.h"
 #include "platform/Convert.h"
 #include "platform/Db.h"
@@ -25,20 +26,6 @@ using namespace vlm;
 
 namespace {
 constexpr int kPanel = 250;  // width of the filter column on the right
-
-// Columns of a master-data line, counted from 1.
-QString cols(const QString &line, int from, int to) { return line.mid(from - 1, to - from + 1); }
-
-// The file's text: UTF-8 when it is valid UTF-8, otherwise the Windows code page the
-// booking agenda writes.
-QString decodeFile(const QByteArray &bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) return text;
-    QStringDecoder cp(QStringDecoder::Latin1);
-    return cp.decode(bytes);
-}
 }  // namespace
 
 TFoEleDon::TFoEleDon(QWidget *parent) : ListWindow(parent)
@@ -249,11 +236,8 @@ QStringList readLines(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) throw DbError(QStringLiteral("Impossibile aprire il file ") + path);
-    const QString text = decodeFile(f.readAll());
+    QStringList lines = righeFile(f.readAll());
     f.close();
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString &l : lines)
-        if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
     return lines;
 }
 }  // namespace

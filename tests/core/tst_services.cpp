@@ -26,6 +26,8 @@ private Q_SLOTS:
     void messageFileByteForByte();
     void recipientsAreSeparateArguments();
     void recipientTextRunsNothing();
+    void recipientPiecesSplitAndChecked_data();
+    void recipientPiecesSplitAndChecked();
     void burstOfMailsEachDelivered();
     void mailFailuresPassSilently();
     void settingsRoundTrip();
@@ -102,8 +104,8 @@ void TstServices::recipientsAreSeparateArguments()
     QCOMPARE(mails.size(), 1);
     QCOMPARE(mails[0].arguments, (QStringList{"-C", "msmtp.cfg", "-t", "--", "a@x.it", "b@y.it", "c@z.it"}));
     QCOMPARE(mails[0].recipients(), (QStringList{"a@x.it", "b@y.it", "c@z.it"}));
-    // The header keeps the recipient text as it was given.
-    QCOMPARE(mails[0].header("To"), QStringLiteral(" a@x.it ;b@y.it;; ;c@z.it;"));
+    // The header names the same recipients, and only those.
+    QCOMPARE(mails[0].header("To"), QStringLiteral("a@x.it;b@y.it;c@z.it"));
     // The client runs in the program's working directory, where msmtp.cfg lives.
     QCOMPARE(QDir(mails[0].workingDir).canonicalPath(), QDir::current().canonicalPath());
 }
@@ -118,13 +120,92 @@ void TstServices::recipientTextRunsNothing()
     InviaMail(dest, QStringLiteral("S"), {}, QString());
     const QList<CapturedMail> mails = cap.waitFor(1);
     QCOMPARE(mails.size(), 1);
-    QCOMPARE(mails[0].recipients(),
-             (QStringList{"a@x.it", "rm -rf x", QStringLiteral("touch %1 & touch %1").arg(mark),
-                          QStringLiteral("$(touch %1)").arg(mark), QStringLiteral("`touch %1`").arg(mark), "-Xevil",
-                          "--read-envelope-from"}));
-    // Options end before the recipients: "-Xevil" cannot be taken for an option.
+    // Only the address is a recipient; every other piece is refused and written to the log.
+    QCOMPARE(mails[0].recipients(), QStringList{"a@x.it"});
+    QCOMPARE(mails[0].header("To"), QStringLiteral("a@x.it"));
     QCOMPARE(mails[0].arguments.indexOf("--"), 3);
     QVERIFY(!QFileInfo::exists(mark));
+    QCOMPARE(TestDb::count("LogVlm"), 6);
+    QCOMPARE(TestDb::scalar("select TESTO from LogVlm order by ID desc limit 1").toString(),
+             QStringLiteral("Indirizzo mail non valido, non inviato: --read-envelope-from"));
+}
+
+// Recipient texts as typed, pasted or read from the register: CR, LF and ";" separate
+// addresses, empty pieces vanish, and a piece that is no address is sent nothing. The
+// command line and the header lines name the same recipients: To first, then the blind copies.
+void TstServices::recipientPiecesSplitAndChecked_data()
+{
+    QTest::addColumn<QString>("dest");
+    QTest::addColumn<QString>("ccn");
+    QTest::addColumn<QStringList>("arguments");  // after "--"
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("bcc");            // null: no Bcc line
+    QTest::addColumn<QStringList>("refused");    // as written to the log, in order
+
+    const QString none;
+    QTest::newRow("header injected into the blind copy")
+        << "a@x.it" << "c1@x\nTo: evil@x" << QStringList{"a@x.it", "c1@x"} << "a@x.it" << "c1@x"
+        << QStringList{"To: evil@x"};
+    QTest::newRow("header injected into the recipient with CR LF")
+        << "a@x.it\r\nBcc: evil@x" << "" << QStringList{"a@x.it"} << "a@x.it" << none
+        << QStringList{"Bcc: evil@x"};
+    QTest::newRow("CR, LF and CR LF separate like ;")
+        << "a@x.it\rb@x.it\nc@x.it\r\nd@x.it;e@x.it" << "f@x.it\n\ng@x.it"
+        << QStringList{"a@x.it", "b@x.it", "c@x.it", "d@x.it", "e@x.it", "f@x.it", "g@x.it"}
+        << "a@x.it;b@x.it;c@x.it;d@x.it;e@x.it" << "f@x.it;g@x.it" << QStringList{};
+    QTest::newRow("empty pieces and blanks around vanish")
+        << ";\r\n ; a@x.it ;\n;" << " ;\r\n\t;" << QStringList{"a@x.it"} << "a@x.it" << none << QStringList{};
+    QTest::newRow("a blind copy of refused pieces only gives no Bcc line")
+        << "a@x.it" << "-oProxy;nessuno" << QStringList{"a@x.it"} << "a@x.it" << none
+        << QStringList{"-oProxy", "nessuno"};
+    QTest::newRow("option-like pieces")
+        << "-oProxy=evil@x;--host=evil;-t@x.it" << "" << QStringList{} << "" << none
+        << QStringList{"-oProxy=evil@x", "--host=evil", "-t@x.it"};
+    QTest::newRow("blanks inside, no @, two @, display name")
+        << "a@x.it b@x.it;mario.rossi;a@b@x.it;Mario <m@x.it>;m@x.it,n@x.it" << "" << QStringList{} << "" << none
+        << QStringList{"a@x.it b@x.it", "mario.rossi", "a@b@x.it", "Mario <m@x.it>", "m@x.it,n@x.it"};
+    QTest::newRow("broken ends")
+        << "@x.it;a@;.a@x.it;a.@x.it;a@x..it;a@-x.it;a@x.it." << "" << QStringList{} << "" << none
+        << QStringList{"@x.it", "a@", ".a@x.it", "a.@x.it", "a@x..it", "a@-x.it", "a@x.it."};
+    QTest::newRow("ordinary addresses pass")
+        << "mario.rossi+turni@valdrena.example;o'neil@x.it;n\u00f2@citt\u00e0.it;a_b-c@x-y.z.it" << ""
+        << QStringList{"mario.rossi+turni@valdrena.example", "o'neil@x.it", "n\u00f2@citt\u00e0.it", "a_b-c@x-y.z.it"}
+        << "mario.rossi+turni@valdrena.example;o'neil@x.it;n\u00f2@citt\u00e0.it;a_b-c@x-y.z.it" << none
+        << QStringList{};
+    QTest::newRow("tab and NUL are no part of an address")
+        << QString("a@x.it;b\t@x.it;c@x") + QChar(0) + QString(".it") << "" << QStringList{"a@x.it"} << "a@x.it" << none
+        << QStringList{"b\t@x.it", QString("c@x") + QChar(0) + QString(".it")};
+}
+
+void TstServices::recipientPiecesSplitAndChecked()
+{
+    QFETCH(QString, dest);
+    QFETCH(QString, ccn);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, to);
+    QFETCH(QString, bcc);
+    QFETCH(QStringList, refused);
+
+    MailCapture cap;
+    InviaMail(dest, QStringLiteral("S"), {QStringLiteral("corpo")}, ccn);
+    const QList<CapturedMail> mails = cap.waitFor(1);
+    QCOMPARE(mails.size(), 1);
+    const CapturedMail &m = mails[0];
+    QCOMPARE(m.arguments.mid(0, 4), (QStringList{"-C", "msmtp.cfg", "-t", "--"}));
+    QCOMPARE(m.recipients(), arguments);
+
+    // Exactly these header lines, each once, then the subject and the body as always.
+    QByteArray head = "To:" + to.toUtf8() + "\r\n";
+    if (!bcc.isNull()) head += "Bcc:" + bcc.toUtf8() + "\r\n";
+    QCOMPARE(m.input, head + "Subject:S\r\n\r\n\r\ncorpo\r\n");
+
+    // A piece never holds a line break, so one joins the logged lines unambiguously.
+    const QString log =
+        TestDb::scalar("select group_concat(TESTO order by ID separator '\\n') from LogVlm").toString();
+    const QStringList logged = log.isEmpty() ? QStringList() : log.split(QLatin1Char('\n'));
+    QStringList expected;
+    for (const QString &r : refused) expected << QStringLiteral("Indirizzo mail non valido, non inviato: ") + r;
+    QCOMPARE(logged, expected);
 }
 
 void TstServices::burstOfMailsEachDelivered()

@@ -414,10 +414,11 @@ void TstNotices::mailWindowSends()
     }
     const auto mails = cap.waitFor(1);
     QCOMPARE(mails.size(), 1);
-    QCOMPARE(mails[0].input, QStringLiteral("To:volontari@valdrena.example\r\nBcc:uno@x.it;due@x.it;;tre@x.it\r\n"
+    QCOMPARE(mails[0].input, QStringLiteral("To:volontari@valdrena.example\r\nBcc:uno@x.it;due@x.it;tre@x.it\r\n"
                                             "Subject:Corso BLSD\r\n\r\n\r\nCiao a tutti,\r\nil corso è sabato.\r\n")
                                  .toUtf8());
-    QCOMPARE(mails[0].recipients(), QStringList{"volontari@valdrena.example"});
+    // The client is given every recipient the header lines name, the blind copies too.
+    QCOMPARE(mails[0].recipients(), (QStringList{"volontari@valdrena.example", "uno@x.it", "due@x.it", "tre@x.it"}));
 
     // Three addresses without separators around them; an empty list gives no blind copy.
     TFoMail w;

@@ -165,7 +165,8 @@ void TstTutor::mailEdgeCases_data()
     const QString pre = QStringLiteral("Il Tutor a te assegnato e' ");
     QTest::newRow("tutor matching nobody") << "nuovo@x.it" << "Sconosciuto" << true << "nuovo@x.it"
                                            << pre + "Sconosciuto che potrai contattare al numero  .";
-    QTest::newRow("tutor without mail") << "nuovo@x.it" << "Senza Mail" << true << "nuovo@x.it;"
+    // The tutor's empty address is an empty piece of "nuovo@x.it;": the header names nobody for it.
+    QTest::newRow("tutor without mail") << "nuovo@x.it" << "Senza Mail" << true << "nuovo@x.it"
                                         << pre + "Senza Mail che potrai contattare al numero 340 777 .";
     QTest::newRow("blanks around the tutor's name") << "nuovo@x.it" << " Tutor Uno " << true << "nuovo@x.it;tutor@x.it"
                                                     << pre + " Tutor Uno  che potrai contattare al numero 340 555 .";
