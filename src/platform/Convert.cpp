@@ -68,6 +68,17 @@ double strToFloat(const QString &text)
     return d;
 }
 
+QString likeLiteral(const QString &text)
+{
+    QString t = text;
+    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return t;
+}
+
+QString likeContains(const QString &text) { return QLatin1Char('%') + likeLiteral(text) + QLatin1Char('%'); }
+
 QString serverDateText(const QString &s)
 {
     return s.mid(6, 4) + QLatin1Char('-') + s.mid(3, 2) + QLatin1Char('-') + s.mid(0, 2);

@@ -156,7 +156,7 @@ void TFarmaci::CarElenco()
         q.add(QStringLiteral("where ") +
               QStringLiteral(" (UPPER(CODICE) LIKE :CER OR UPPER(NOME) LIKE :CER OR UPPER(DESCRIZIONE) LIKE :CER ") +
               QStringLiteral(" OR UPPER(EAN) LIKE :CER OR UPPER(PRODUTTORE) LIKE :CER ) "));
-        q.bindText(QStringLiteral("CER"), QLatin1Char('%') + cerca.toUpper() + QLatin1Char('%'));
+        q.bindText(QStringLiteral("CER"), likeContains(cerca.toUpper()));
     }
     q.add(QStringLiteral("order by nome"));
 

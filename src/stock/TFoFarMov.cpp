@@ -255,7 +255,7 @@ void TFoFarMov::ComboBox1KeyPress()
     q.add(QStringLiteral(" OR DESCRIZIONE LIKE :CER "));
     q.add(QStringLiteral(" OR EAN LIKE :CER "));
     q.add(QStringLiteral(" OR PRODUTTORE LIKE :CER "));
-    q.bindText(QStringLiteral("CER"), QLatin1Char('%') + cerca + QLatin1Char('%'));
+    q.bindText(QStringLiteral("CER"), likeContains(cerca));
     q.open();
     if (!q.isEmpty()) {
         const qint64 id = q.integer(QStringLiteral("ID"));

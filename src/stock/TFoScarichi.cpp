@@ -136,7 +136,7 @@ void TFoScarichi::CB1Change(const QString &text)
     q.add(QStringLiteral(" OR DESCRIZIONE LIKE :CER "));
     q.add(QStringLiteral(" OR EAN LIKE :CER "));
     q.add(QStringLiteral(" OR PRODUTTORE LIKE :CER "));
-    q.bindText(QStringLiteral("CER"), QLatin1Char('%') + text.trimmed() + QLatin1Char('%'));
+    q.bindText(QStringLiteral("CER"), likeContains(text.trimmed()));
     q.open();
     if (!q.isEmpty()) {
         m_idf = q.integer(QStringLiteral("ID"));
