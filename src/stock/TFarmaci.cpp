@@ -1,5 +1,6 @@
 #include "stock/TFarmaci.h"
 
+#include "platform/Controls.h"
 #include "platform/Convert.h"
 #include "platform/Db.h"
 #include "platform/Dialogs.h"
@@ -50,6 +51,7 @@ TFarmaci::TFarmaci(QWidget *parent) : ListWindow(parent), m_model(nullptr)
     Edit1->setFont(big);
     Label1->setBuddy(Edit1);
     Edit1->installEventFilter(this);
+    keepGroupSeparator(Edit1);
 
     CheckBox1 = f.check("CheckBox1", QStringLiteral("Sottoscorta"), 500, 18, 110);
     CheckBox2 = f.check("CheckBox2", QStringLiteral("Giacenza zero"), 615, 18, 125);

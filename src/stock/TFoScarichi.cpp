@@ -44,6 +44,7 @@ TFoScarichi::TFoScarichi(QWidget *parent) : QDialog(parent), m_model(nullptr)
     CB1 = f.dropDown("CB1", 110, 14, 510, 34);
     CB1->setFont(big);
     CB1->lineEdit()->installEventFilter(this);
+    keepGroupSeparator(CB1);
     Label1->setBuddy(CB1);
 
     Label3 = f.label("Label3", QString(), 110, 54, 510, 24);
