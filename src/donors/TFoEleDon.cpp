@@ -172,7 +172,7 @@ void TFoEleDon::CarElenco()
     q.add(filtro);
     q.add(QStringLiteral(" order by Nome "));
     if (!stato.isEmpty()) q.bindText(QStringLiteral("STA"), stato);
-    if (!Edit1->text().isEmpty()) q.bindText(QStringLiteral("NME"), QLatin1Char('%') + nome + QLatin1Char('%'));
+    if (!Edit1->text().isEmpty()) q.bindText(QStringLiteral("NME"), likeContains(nome));
     if (!ComboBox2->currentText().isEmpty()) q.bindText(QStringLiteral("GRP"), gruppo);
     if (!ComboBox3->currentText().isEmpty()) q.bindText(QStringLiteral("SES"), sesso);
     m_lastSql = q.sql();
@@ -260,7 +260,9 @@ void TFoEleDon::Button3Click()
 int TFoEleDon::importDonazioni(const QStringList &lines)
 {
     int count = 0;
+    int riga = 0;
     for (const QString &line : lines) {
+        ++riga;
         const QString agenda = cols(line, 1, 15).trimmed();
         if (agenda.isEmpty()) continue;
         Query q(kDB);
@@ -286,12 +288,19 @@ int TFoEleDon::importDonazioni(const QStringList &lines)
         d.close();
         if (presente) continue;  // one donation a day per donor
 
+        // A quantity that is no whole number stops the import with the conversion error; a
+        // donation of nothing or less than nothing stops it too, naming the line.
+        const QString quantita = cols(line, 30, 32);
+        const qint64 qtn = strToInt(quantita);
+        if (qtn <= 0)
+            throw DbError(QStringLiteral("Riga %1: la quantità '%2' non è valida").arg(riga).arg(quantita.trimmed()));
+
         Query i(kDB);
         i.add(QStringLiteral("INSERT INTO donazioni(IDDONATORE,DATA,TIPO,QUANTITA) VALUE(:IDD,:DTA,:TPP,:QTN)"));
         i.bindInt(QStringLiteral("IDD"), id)
             .bindText(QStringLiteral("DTA"), giorno)
             .bindText(QStringLiteral("TPP"), cols(line, 28, 29))
-            .bindInt(QStringLiteral("QTN"), strToInt(cols(line, 30, 32)));
+            .bindInt(QStringLiteral("QTN"), qtn);
         i.exec();
         ++count;
     }

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 
+class QLineEdit;
 class QRadioButton;
 
 // Small controls that windows of every area share.
@@ -31,6 +32,20 @@ public:
 protected:
     void nextCheckState() override;
 };
+
+// A box that takes scanned package codes keeps the GS1 group separator (ASCII 29) that
+// ends a variable-length element, such as the lot, before the next one. Qt drops control
+// characters typed into a line edit, so the separator is caught as a key and written into
+// the box. A keyboard-wedge scanner sends it as
+//   - the character itself (Alt+029 on Windows, or a wedge that types code points),
+//   - Ctrl+] (the control key of ASCII 29, the usual way),
+//   - F8, or "~" typed while the box holds a package code (a text starting "010"): the
+//     substitutes to set up a scanner with where the keyboard layout has no "]" key, as
+//     the Italian one. "~" is no character of a GS1 element string, and in a box that does
+//     not hold a package code it stays what it is.
+// For an editable drop-down the separator goes into its line edit.
+void keepGroupSeparator(QLineEdit *box);
+void keepGroupSeparator(QComboBox *box);
 
 // Clears every button of a group of radio buttons (none chosen).
 void clearRadios(std::initializer_list<QRadioButton *> radios);

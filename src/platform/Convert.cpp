@@ -3,6 +3,8 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace vlm {
 
 bool isDateText(const QString &text)
@@ -61,9 +63,21 @@ double strToFloat(const QString &text)
     t.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     const double d = t.toDouble(&ok);
-    if (!ok) throw DbError(QStringLiteral("'%1' non è un valore numerico valido").arg(text));
+    // toDouble also reads "nan", "inf" and "infinity": no amount or measure is one of them.
+    if (!ok || !std::isfinite(d)) throw DbError(QStringLiteral("'%1' non è un valore numerico valido").arg(text));
     return d;
 }
+
+QString likeLiteral(const QString &text)
+{
+    QString t = text;
+    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return t;
+}
+
+QString likeContains(const QString &text) { return QLatin1Char('%') + likeLiteral(text) + QLatin1Char('%'); }
 
 QString serverDateText(const QString &s)
 {

@@ -17,6 +17,14 @@ qint64 strToInt(const QString &text);             // throws
 QTime strToTime(const QString &text);
 qint64 strToIntDef(const QString &text, qint64 def);
 double strToFloat(const QString &text);           // accepts , or . as decimal mark; throws
+
+// A typed or imported text bound into a `like` pattern is looked for as it stands: its own
+// % and _ are no wildcards. likeLiteral escapes \ % and _ with a backslash, the escape
+// character `like` uses by default (the session's sql_mode, set when a connection opens,
+// leaves NO_BACKSLASH_ESCAPES out), so the statements need no `escape` clause.
+QString likeLiteral(const QString &text);
+// "%" + likeLiteral(text) + "%": the rows whose column contains the text.
+QString likeContains(const QString &text);
 // yyyy-mm-dd cut by position from a dd/mm/yyyy text (characters 7-10, 4-5, 1-2).
 QString serverDateText(const QString &ddmmyyyy);
 // Days counted from 30/12/1899 (day 0), the date an empty date reads as.

@@ -150,7 +150,7 @@ void TFoElenco::CarElenco()
         q.add(QStringLiteral("order by dataservizio,orariopartenza"));
         break;
     }
-    if (cerca) q.bindText(QStringLiteral("SRC"), QLatin1Char('%') + Edit1->text().trimmed() + QLatin1Char('%'));
+    if (cerca) q.bindText(QStringLiteral("SRC"), likeContains(Edit1->text().trimmed()));
 
     m_table->empty();
     q.open();

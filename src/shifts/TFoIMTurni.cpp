@@ -113,12 +113,7 @@ qint64 TFoIMTurni::dayCode(const QString &text)
     if (t.isEmpty()) return 0;  // an empty pattern would match every kind of day
     Query q(vlm::kDB);
     q.add(QStringLiteral("SELECT CODICE,DESCRIZIONE FROM Elenchi WHERE TIPO='G' AND DESCRIZIONE LIKE :DES ORDER BY ID"));
-    // The typed text is looked for as it stands: its own % and _ are no wildcards.
-    QString literal = t;
-    literal.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    q.bindText(QStringLiteral("DES"), QLatin1Char('%') + literal + QLatin1Char('%'));
+    q.bindText(QStringLiteral("DES"), likeContains(t));
     q.open();
     // "Festivi" is also part of "Prefestivi": the description named in full wins.
     QString code = q.isEmpty() ? QString() : q.str(QStringLiteral("CODICE"));

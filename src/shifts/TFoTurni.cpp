@@ -147,10 +147,10 @@ qint64 TFoTurni::cercaVolontario(const QString &cell)
 
     Query q(kDB);
     q.add(QStringLiteral("SELECT ID FROM volontari WHERE Nome Like CONCAT('%',:NOM,'%')"));
-    q.bindText(QStringLiteral("NOM"), first);
+    q.bindText(QStringLiteral("NOM"), likeLiteral(first));
     if (!rest.isEmpty()) {
         q.add(QStringLiteral("AND Nome Like CONCAT('%',:RST,'%')"));
-        q.bindText(QStringLiteral("RST"), rest);
+        q.bindText(QStringLiteral("RST"), likeLiteral(rest));
     }
     q.open();
     const qint64 id = q.isEmpty() ? 0 : q.integer(QStringLiteral("ID"));

@@ -1,5 +1,6 @@
 #include "stock/TFarmaci.h"
 
+#include "platform/Controls.h"
 #include "platform/Convert.h"
 #include "platform/Db.h"
 #include "platform/Dialogs.h"
@@ -50,6 +51,7 @@ TFarmaci::TFarmaci(QWidget *parent) : ListWindow(parent), m_model(nullptr)
     Edit1->setFont(big);
     Label1->setBuddy(Edit1);
     Edit1->installEventFilter(this);
+    keepGroupSeparator(Edit1);
 
     CheckBox1 = f.check("CheckBox1", QStringLiteral("Sottoscorta"), 500, 18, 110);
     CheckBox2 = f.check("CheckBox2", QStringLiteral("Giacenza zero"), 615, 18, 125);
@@ -156,7 +158,7 @@ void TFarmaci::CarElenco()
         q.add(QStringLiteral("where ") +
               QStringLiteral(" (UPPER(CODICE) LIKE :CER OR UPPER(NOME) LIKE :CER OR UPPER(DESCRIZIONE) LIKE :CER ") +
               QStringLiteral(" OR UPPER(EAN) LIKE :CER OR UPPER(PRODUTTORE) LIKE :CER ) "));
-        q.bindText(QStringLiteral("CER"), QLatin1Char('%') + cerca.toUpper() + QLatin1Char('%'));
+        q.bindText(QStringLiteral("CER"), likeContains(cerca.toUpper()));
     }
     q.add(QStringLiteral("order by nome"));
 

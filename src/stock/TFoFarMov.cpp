@@ -57,6 +57,7 @@ TFoFarMov::TFoFarMov(QWidget *parent)
     ComboBox1 = f.dropDown("ComboBox1", 16, 12, 420, 34);
     ComboBox1->setFont(big);
     ComboBox1->lineEdit()->installEventFilter(this);
+    keepGroupSeparator(ComboBox1);
 
     Label1 = f.label("Label1", QStringLiteral("Articolo"), 16, 56, 70, 24);
     Label2 = f.label("Label2", QString(), 90, 52, 520, 30);
@@ -255,7 +256,7 @@ void TFoFarMov::ComboBox1KeyPress()
     q.add(QStringLiteral(" OR DESCRIZIONE LIKE :CER "));
     q.add(QStringLiteral(" OR EAN LIKE :CER "));
     q.add(QStringLiteral(" OR PRODUTTORE LIKE :CER "));
-    q.bindText(QStringLiteral("CER"), QLatin1Char('%') + cerca + QLatin1Char('%'));
+    q.bindText(QStringLiteral("CER"), likeContains(cerca));
     q.open();
     if (!q.isEmpty()) {
         const qint64 id = q.integer(QStringLiteral("ID"));

@@ -44,6 +44,7 @@ TFoScarichi::TFoScarichi(QWidget *parent) : QDialog(parent), m_model(nullptr)
     CB1 = f.dropDown("CB1", 110, 14, 510, 34);
     CB1->setFont(big);
     CB1->lineEdit()->installEventFilter(this);
+    keepGroupSeparator(CB1);
     Label1->setBuddy(CB1);
 
     Label3 = f.label("Label3", QString(), 110, 54, 510, 24);
@@ -136,7 +137,7 @@ void TFoScarichi::CB1Change(const QString &text)
     q.add(QStringLiteral(" OR DESCRIZIONE LIKE :CER "));
     q.add(QStringLiteral(" OR EAN LIKE :CER "));
     q.add(QStringLiteral(" OR PRODUTTORE LIKE :CER "));
-    q.bindText(QStringLiteral("CER"), QLatin1Char('%') + text.trimmed() + QLatin1Char('%'));
+    q.bindText(QStringLiteral("CER"), likeContains(text.trimmed()));
     q.open();
     if (!q.isEmpty()) {
         m_idf = q.integer(QStringLiteral("ID"));

@@ -211,7 +211,7 @@ void TFoEleVds::FormActivate()
 void TFoEleVds::bindFilter(Query &q) const
 {
     if (!m_stato.isEmpty()) q.bindText(QStringLiteral("STA"), m_stato);
-    if (!m_nome.isNull()) q.bindText(QStringLiteral("NME"), QLatin1Char('%') + m_nome + QLatin1Char('%'));
+    if (!m_nome.isNull()) q.bindText(QStringLiteral("NME"), likeContains(m_nome));
     if (!m_ruolo.isNull()) q.bindText(QStringLiteral("LIV"), m_ruolo);
     if (!m_titolo.isNull()) q.bindText(QStringLiteral("TIT"), m_titolo);
 }

@@ -153,7 +153,7 @@ void TFoPatenti::bindFilters(Query &q) const
 {
     const QStringList names = q.paramNames();
     if (names.contains(QLatin1String("NME"), Qt::CaseInsensitive))
-        q.bindText(QStringLiteral("NME"), QLatin1Char('%') + Edit1->text().trimmed() + QLatin1Char('%'));
+        q.bindText(QStringLiteral("NME"), likeContains(Edit1->text().trimmed()));
     if (names.contains(QLatin1String("STA"), Qt::CaseInsensitive))
         q.bindText(QStringLiteral("STA"), ComboBox1->currentText().trimmed());
     if (names.contains(QLatin1String("STP"), Qt::CaseInsensitive))

@@ -205,6 +205,13 @@ void TstRepDon::importStopsOnBadLine_data()
     QTest::newRow("no day") << exportLine(QStringLiteral("SIR001"), QStringLiteral("20261131"), QStringLiteral("00"),
                                           QStringLiteral("450"))
                             << QStringLiteral("non è una data valida");
+    // The bad line is the file's second: a donation of nothing or less is refused by its number.
+    QTest::newRow("negative quantity") << exportLine(QStringLiteral("SIR001"), QStringLiteral("20261105"),
+                                                     QStringLiteral("00"), QStringLiteral("-45"))
+                                       << QStringLiteral("Riga 2: la quantità '-45' non è valida");
+    QTest::newRow("zero quantity") << exportLine(QStringLiteral("SIR001"), QStringLiteral("20261105"),
+                                                 QStringLiteral("00"), QStringLiteral("  0"))
+                                   << QStringLiteral("Riga 2: la quantità '0' non è valida");
 }
 
 void TstRepDon::importStopsOnBadLine()

@@ -35,6 +35,8 @@ private Q_SLOTS:
     void closingClosedConnectionIsHarmless();
     void rowsSurviveDisconnect();
     void conversions();
+    void numberConversions_data();
+    void numberConversions();
 };
 
 void TstPlatform::maskTexts_data()
@@ -297,6 +299,49 @@ void TstPlatform::conversions()
     QCOMPARE(italianWeekday(QDate(2026, 12, 14)), QStringLiteral("Lunedì"));
     QCOMPARE(dateFromSerial(0), QDate(1899, 12, 30));
     QCOMPARE(monthFromItalian(QStringLiteral("dicembre")), 12);
+}
+
+void TstPlatform::numberConversions_data()
+{
+    // The text, what strToFloat and strToInt read from it ("" = refused with the conversion error).
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("asFloat");
+    QTest::addColumn<QString>("asInt");
+    QTest::newRow("whole") << " 12 " << "12" << "12";
+    QTest::newRow("comma decimal") << "1234,5" << "1234.5" << "";
+    QTest::newRow("point decimal") << "310.10" << "310.1" << "";
+    QTest::newRow("negative") << "-7" << "-7" << "-7";
+    QTest::newRow("exponent") << "1e3" << "1000" << "";
+    QTest::newRow("word") << "dieci" << "" << "";
+    QTest::newRow("empty") << "" << "" << "";
+    QTest::newRow("nan") << "nan" << "" << "";
+    QTest::newRow("NaN") << "NaN" << "" << "";
+    QTest::newRow("inf") << "inf" << "" << "";
+    QTest::newRow("-inf") << "-inf" << "" << "";
+    QTest::newRow("+inf") << "+inf" << "" << "";
+    QTest::newRow("infinity") << "infinity" << "" << "";
+    QTest::newRow("Infinity") << " Infinity " << "" << "";
+    QTest::newRow("too large") << "1e999" << "" << "";
+    QTest::newRow("int too large") << "99999999999999999999" << "1e+20" << "";
+}
+
+void TstPlatform::numberConversions()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, asFloat);
+    QFETCH(QString, asInt);
+    // A refused text reads as the error box's text.
+    auto read = [](auto convert) {
+        try {
+            return QString::number(convert());
+        } catch (const DbError &e) {
+            return e.text();
+        }
+    };
+    const QString notNumber = QStringLiteral("'%1' non è un valore numerico valido").arg(text);
+    const QString notWhole = QStringLiteral("'%1' non è un valore intero valido").arg(text);
+    QCOMPARE(read([&] { return strToFloat(text); }), asFloat.isEmpty() ? notNumber : asFloat);
+    QCOMPARE(read([&] { return strToInt(text); }), asInt.isEmpty() ? notWhole : asInt);
 }
 
 QTEST_MAIN(TstPlatform)

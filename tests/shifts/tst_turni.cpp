@@ -239,6 +239,23 @@ private slots:
         QVERIFY(rows[3].idv == m_rossi || rows[3].idv == marta);
     }
 
+    // % and _ in a cell are characters of a name, no wildcards: nobody is called so.
+    void wildcardCellsNameNobody()
+    {
+        const QString path = sheet(QStringLiteral("jolly.csv"),
+                                   ",,Turni Marzo 2026,,,,,,,,\r\n,,,MSA1,,MSB2,,,,,\r\n,,,8-14,14-20,20-8,,,,,\r\n"
+                                   "3,Mar,Notte,%,,_,,,,\r\n");
+        TFoTurni w;
+        w.show();
+        QVERIFY(importThrough(w, path).isEmpty());
+        const QList<Row> rows = turni();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].mezzo, QStringLiteral("MSA1"));
+        QCOMPARE(rows[0].idv, qint64(0));
+        QCOMPARE(rows[1].mezzo, QStringLiteral("MSB2"));
+        QCOMPARE(rows[1].idv, qint64(0));
+    }
+
     // Importing twice: with "Sovrascrivere" each day of the sheet is replaced, a day not in the
     // sheet stays; without it a second copy is added.
     void replaceOrAdd()

@@ -97,6 +97,9 @@ private Q_SLOTS:
     void badExpiryWritesNothing();
     void scannedCode_data();
     void scannedCode();
+    void scannedGroupSeparator_data();
+    void scannedGroupSeparator();
+    void packageBoxesKeepSeparator();
     void unloadFromChosenLot();
     void unloadRefusals_data();
     void unloadRefusals();
@@ -299,6 +302,81 @@ void TstMovimenti::scannedCode()
     QCOMPARE(mov(QStringLiteral("RIFE"), QStringLiteral("IDF=%1").arg(a)).toString(), lot);
     QCOMPARE(w.lotti()->rowCount(), 1);
     QCOMPARE(w.Label5->text(), QStringLiteral("20"));
+}
+
+namespace {
+// How a keyboard-wedge scanner can be set to type the GS1 group separator.
+enum class Gs { CtrlBracket, Character, F8, Tilde };
+
+void typeGroupSeparator(QWidget *box, Gs how)
+{
+    switch (how) {
+    case Gs::CtrlBracket: QTest::keyClick(box, Qt::Key_BracketRight, Qt::ControlModifier); break;
+    case Gs::Character:
+        QTest::sendKeyEvent(QTest::Press, box, Qt::Key_unknown, QString(QChar(0x1D)), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, box, Qt::Key_unknown, QString(QChar(0x1D)), Qt::NoModifier);
+        break;
+    case Gs::F8: QTest::keyClick(box, Qt::Key_F8); break;
+    case Gs::Tilde: QTest::keyClicks(box, QStringLiteral("~")); break;
+    }
+}
+}  // namespace
+
+void TstMovimenti::scannedGroupSeparator_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("Ctrl+]") << int(Gs::CtrlBracket);
+    QTest::newRow("GS character") << int(Gs::Character);
+    QTest::newRow("F8") << int(Gs::F8);
+    QTest::newRow("tilde") << int(Gs::Tilde);
+}
+
+// 01 04006381333931 17 280131 10 B77 <GS> 21 SN0042, typed key by key as a scanner does:
+// the lot ends at the separator, the serial number after it is no part of it.
+void TstMovimenti::scannedGroupSeparator()
+{
+    QFETCH(int, how);
+    const qint64 user = TestDb::addPerson(QStringLiteral("Verdi Ada"));
+    const qint64 a = addArticle(QStringLiteral("Garze"), QStringLiteral("4006381333931"));
+    TFoFarMov w;
+    w.setUserId(user);
+    w.show();
+    w.ComboBox1->hidePopup();
+    Answerer ans;
+    ans.answer(QMessageBox::Yes);
+    QString offeredLot;
+    ans.onDialog(QStringLiteral("TFoLotto"), [&](QWidget *d) {
+        offeredLot = static_cast<TFoLotto *>(d)->Edit2->text();
+        fillLot(d, QString(), QString(), QStringLiteral("5"));
+    });
+    QLineEdit *box = w.ComboBox1->lineEdit();
+    QTest::keyClicks(box, QStringLiteral("01040063813339311728013110B77"));
+    typeGroupSeparator(box, Gs(how));
+    QTest::keyClicks(box, QStringLiteral("21SN0042"));
+    pressEnter(w.ComboBox1);
+    QCOMPARE(offeredLot, QStringLiteral("B77"));
+    QCOMPARE(mov(QStringLiteral("RIFE"), QStringLiteral("IDF=%1").arg(a)).toString(), QStringLiteral("B77"));
+    QCOMPARE(mov(QStringLiteral("SCADENZA"), QStringLiteral("IDF=%1").arg(a)).toDate(), QDate(2028, 1, 31));
+}
+
+// Every box that takes a package code keeps the separator; "~" is a separator only inside
+// a package code.
+void TstMovimenti::packageBoxesKeepSeparator()
+{
+    TFarmaci articoli;
+    TFoScarichi scarichi;
+    TFoFarMov movimenti;
+    const QList<QLineEdit *> boxes = {articoli.Edit1, scarichi.CB1->lineEdit(), movimenti.ComboBox1->lineEdit()};
+    for (QLineEdit *box : boxes) {
+        QTest::keyClicks(box, QStringLiteral("a~"));
+        typeGroupSeparator(box, Gs::CtrlBracket);
+        QCOMPARE(box->text(), QStringLiteral("a~") + QChar(0x1D));
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("0108"));
+        typeGroupSeparator(box, Gs::Tilde);
+        typeGroupSeparator(box, Gs::F8);
+        QCOMPARE(box->text(), QStringLiteral("0108") + QChar(0x1D) + QChar(0x1D));
+    }
 }
 
 void TstMovimenti::unloadFromChosenLot()

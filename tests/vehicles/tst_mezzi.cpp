@@ -498,6 +498,9 @@ void TstMezzi::badJobWritesNothing_data()
     QTest::newRow("empty cost") << "01/02/2026" << "";
     QTest::newRow("cost not a number") << "01/02/2026" << "dieci";
     QTest::newRow("cost with grouping") << "01/02/2026" << "1.234,50";
+    QTest::newRow("cost nan") << "01/02/2026" << "nan";
+    QTest::newRow("cost inf") << "01/02/2026" << "inf";
+    QTest::newRow("cost -infinity") << "01/02/2026" << "-infinity";
 }
 
 void TstMezzi::badJobWritesNothing()
