@@ -271,7 +271,18 @@ void TstVisite::ownConnectionAndSpecialists()
 
     TFoEleApp l;
     QCOMPARE(l.windowTitle(), QStringLiteral("Elenco Appuntamenti"));
-    QCOMPARE(svc::itemsOf(l.ComboBox1, false), (QStringList{"Dott.ssa Verdi", "Dott. Bruni"}));  // as returned
+    // In the order the server returns them (the statement has no order; with the index on
+    // state and name the server may return them by name or by key).
+    QStringList asReturned;
+    {
+        vlm::Query q(QStringLiteral("Db2"));
+        q.add(QStringLiteral("select * from Medici where stato='ATTIVO'"));
+        q.open();
+        for (; !q.eof(); q.next()) asReturned << q.str(QStringLiteral("Nome"));
+        vlm::disconnect(QStringLiteral("Db2"));
+    }
+    QCOMPARE(asReturned.size(), 2);
+    QCOMPARE(svc::itemsOf(l.ComboBox1, false), asReturned);
     QCOMPARE(l.ComboBox1->currentText(), QString());
     QCOMPARE(l.CheckBox1->text(), QStringLiteral("Passati"));
     QCOMPARE(l.CheckBox1->checkState(), Qt::Unchecked);
