@@ -146,11 +146,9 @@ void TFoAttivita::Button3Click()
     const QString codice = c.isEmpty() ? QString() : c.str(QStringLiteral("codice"));
     c.close();
     q.bindText(QStringLiteral("COD"), codice);
-    q.exec();
-    if (m_id < 1) {
-        // The key of this insert, read on the same connection.
-        m_id = lastInsertId(kDB);
-    }
+    // A new activity and its key as one unit.
+    if (m_id < 1) m_id = insertWithKey(q);
+    else q.exec();
     CarTabella();
     markSaved();
 }

@@ -235,12 +235,9 @@ void TFoEvento::Button3Click()
     m_fields.bind(q);
     q.bindText(QStringLiteral("ORI"), testoOra(MaskEdit1));
     q.bindText(QStringLiteral("ORF"), testoOra(MaskEdit3));
-    q.exec();
-    if (m_id < 1) {
-        // The key of this insert, read on the same connection: another workstation's insert
-        // cannot take its place.
-        m_id = lastInsertId(kDB);
-    }
+    // A new event and its key as one unit.
+    if (m_id < 1) m_id = insertWithKey(q);
+    else q.exec();
 
     for (int r = 0; r < table()->rowCount(); ++r) {
         Query v(kDB);
@@ -265,11 +262,10 @@ void TFoEvento::Button3Click()
         const QDate giorno = table()->value(r, QStringLiteral("DATA")).toDate();
         if (giorno.isValid()) w.bindDate(QStringLiteral("DTI"), giorno);
         else w.bindNull(QStringLiteral("DTI"));
-        w.exec();
-        if (idp < 1) {
-            // Stored now: a failure further on and a second "Salva" must not store it twice.
-            table()->set(r, QStringLiteral("ID"), lastInsertId(kDB));
-        }
+        // Stored now, with its key: a failure further on and a second "Salva" must not
+        // store it twice.
+        if (idp < 1) table()->set(r, QStringLiteral("ID"), insertWithKey(w));
+        else w.exec();
     }
 
     CarTabella();

@@ -173,11 +173,9 @@ void TFoIncontri::Button3Click()
                                              CbTipo->currentText()));
     q.bindText(QStringLiteral("TIT"), codice(QStringLiteral("select codice from Elenchi where descrizione=:DES and tipo='A'"),
                                              CbTitolo->currentText()));
-    q.exec();
-    if (m_id < 1) {
-        // The key of this insert, read on the same connection.
-        m_id = lastInsertId(kDB);
-    }
+    // A new meeting and its key as one unit.
+    if (m_id < 1) m_id = insertWithKey(q);
+    else q.exec();
 
     for (int r = 0; r < table()->rowCount(); ++r) {
         Query v(kDB);
@@ -200,11 +198,10 @@ void TFoIncontri::Button3Click()
         w.bindInt(QStringLiteral("IDV"), idv);
         w.bindText(QStringLiteral("RIS"), table()->text(r, QStringLiteral("RISULTATO")));
         w.bindText(QStringLiteral("NMR"), table()->text(r, QStringLiteral("NMRATTESTATO")));
-        w.exec();
-        if (idp < 1) {
-            // Stored now: a failure further on and a second "Salva" must not store it twice.
-            table()->set(r, QStringLiteral("ID"), lastInsertId(kDB));
-        }
+        // Stored now, with its key: a failure further on and a second "Salva" must not
+        // store it twice.
+        if (idp < 1) table()->set(r, QStringLiteral("ID"), insertWithKey(w));
+        else w.exec();
     }
 
     CarTabella();

@@ -233,12 +233,9 @@ bool TFoAppunta::save()
     q.bindInt(QStringLiteral("DUR"), durata);
     q.bindText(QStringLiteral("ORI"), dalle.toString(QStringLiteral("HH:mm:ss")));
     q.bindText(QStringLiteral("ORF"), alle.toString(QStringLiteral("HH:mm:ss")));
-    q.exec();
-    if (m_visitId < 1) {
-        // The key of this insert, on the same connection: another workstation's visit may
-        // be stored in between.
-        m_visitId = lastInsertId(kDB);
-    }
+    // A new visit and its key as one unit.
+    if (m_visitId < 1) m_visitId = insertWithKey(q);
+    else q.exec();
 
     for (int r = 0; tableOpen() && r < table()->rowCount(); ++r) {
         const qint64 id = table()->integer(r, QStringLiteral("ID"));
@@ -281,11 +278,9 @@ bool TFoAppunta::save()
         q.bindText(QStringLiteral("TEL"), table()->text(r, QStringLiteral("TELEFONO")));
         q.bindText(QStringLiteral("ORA"), table()->text(r, QStringLiteral("ORA")));
         q.bindText(QStringLiteral("NOT"), table()->text(r, QStringLiteral("NOTE")));
-        q.exec();
-        if (!stored) {
-            // Stored now: a save repeated after an error further on updates it.
-            table()->set(r, QStringLiteral("ID"), lastInsertId(kDB));
-        }
+        // Stored now, with its key: a save repeated after an error further on updates it.
+        if (!stored) table()->set(r, QStringLiteral("ID"), insertWithKey(q));
+        else q.exec();
         table()->set(r, QStringLiteral("NOMECARICATO"), nome);
         table()->set(r, QStringLiteral("CAMBIATO"), 0);
     }

@@ -54,11 +54,9 @@ void TFoMedico::Button1Click()
         q.add(QStringLiteral("INSERT INTO Medici(Nome,Specializzazione,Stato,Note) VALUES(:NOM,:SPE,:STA,:NOT)"));
     }
     m_fields.bind(q);
-    q.exec();
-    if (m_id == 0) {
-        // The window stays open: keep the new key so that a second "Salva" corrects this
-        // specialist instead of storing another one.
-        m_id = lastInsertId(kDB);
-    }
+    // The window stays open: keep the new key so that a second "Salva" corrects this
+    // specialist instead of storing another one.
+    if (m_id == 0) m_id = insertWithKey(q);
+    else q.exec();
     markSaved();
 }

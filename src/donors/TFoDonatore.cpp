@@ -222,9 +222,10 @@ void TFoDonatore::Button1Click()
     m_fields.bind(q);
 
     qint64 newId = 0;
-    bool inTransaction = false;
-    // Any error rolls the donor back and closes the connection; the window keeps what
-    // was typed and says nothing.
+    bool started = false;
+    // Any error rolls the donor back, closes the connection and goes on to the error box;
+    // the window stays open with what was typed, its key unchanged and nothing counted as
+    // saved.
     try {
         // 1. A new donor whose fiscal code is already stored is not added again. A donor
         // without a fiscal code cannot be a duplicate of another one without it.
@@ -245,24 +246,23 @@ void TFoDonatore::Button1Click()
         }
 
 
-        vlm::connection(kDB);
         startTransaction(kDB);
-        inTransaction = true;
-        q.exec();
-        // 4. The new key, read on the same connection inside the transaction.
-        if (nuovo) {
-            newId = lastInsertId(kDB);
-        }
+        started = true;
+        // 4. The new row and its key, read on the same connection inside the transaction.
+        if (nuovo) newId = insertWithKey(q);
+        else q.exec();
         commit(kDB);
     } catch (...) {
-        if (inTransaction) {
+        if (started) {
             try {
                 rollback(kDB);
             } catch (...) {
+                // The connection is lost: the server drops what was not committed; the
+                // error shown is the one that stopped the save.
             }
         }
         vlm::disconnect(kDB);
-        return;
+        throw;
     }
     if (nuovo) {
         m_id = newId;

@@ -109,7 +109,9 @@ void TFoEleDon::showEvent(QShowEvent *e)
 void TFoEleDon::changeEvent(QEvent *e)
 {
     QDialog::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) guard([this] { FormActivate(); });
+    // Back in front the drop-downs are refilled; back from the error box of a keystroke
+    // (or of a refill) with the server out of reach, nothing is read again.
+    if (m_activation.refreshes(this, e)) guard([this] { FormActivate(); });
 }
 
 

@@ -61,6 +61,8 @@ protected:
     void changeEvent(QEvent *e) override;
 
 private:
+    // Which activations re-read the lists: not the return from a message box.
+    vlm::ActivationRefresh m_activation;
     void openRecord(qint64 id, const QString &caption);
 
     int m_livello = 0;

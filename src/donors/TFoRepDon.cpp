@@ -9,6 +9,7 @@
 #include "platform/Controls.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
 
@@ -95,8 +96,13 @@ void TFoRepDon::setPeriodo(const QString &dal, const QString &al)
 
 bool TFoRepDon::eventFilter(QObject *o, QEvent *e)
 {
-    if (e->type() == QEvent::FocusOut && (o == MaskEdit1 || o == MaskEdit2) && isVisible())
-        guard([this] { CarReport(); });
+    // Leaving a date box for another control builds the list again; the window losing the
+    // focus (to a message box, the error box of that very build included, or to another
+    // program) does not: with the server out of reach one move would bring two boxes.
+    if (e->type() == QEvent::FocusOut && (o == MaskEdit1 || o == MaskEdit2) && isVisible()) {
+        const Qt::FocusReason r = static_cast<QFocusEvent *>(e)->reason();
+        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) guard([this] { CarReport(); });
+    }
     return QDialog::eventFilter(o, e);
 }
 

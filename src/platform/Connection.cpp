@@ -14,14 +14,53 @@ ConnectionScope::~ConnectionScope()
     }
 }
 
-qint64 lastInsertId(const QString &connectionName)
+namespace {
+
+std::function<void(const QString &)> &beforeKeyRead()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+
+qint64 readInsertedKey(const QString &connectionName)
 {
     Query k(connectionName);
     k.add(QStringLiteral("select LAST_INSERT_ID() NEWID"));
     k.open();
     const qint64 id = k.integer(QStringLiteral("NEWID"));
     k.close();
+    if (id <= 0) throw DbError(QStringLiteral("Il server non ha restituito la chiave della riga inserita"));
     return id;
+}
+
+}  // namespace
+
+void setBeforeKeyReadHook(std::function<void(const QString &)> hook) { beforeKeyRead() = std::move(hook); }
+
+qint64 insertWithKey(Query &insert)
+{
+    const QString c = insert.connectionName();
+    const bool own = !inTransaction(c);
+    try {
+        if (own) startTransaction(c);
+        insert.exec();
+        if (beforeKeyRead()) beforeKeyRead()(c);
+        const qint64 id = readInsertedKey(c);
+        if (own) commit(c);
+        return id;
+    } catch (...) {
+        try {
+            rollback(c);
+        } catch (...) {
+            // The connection is gone (and with it, on the server, the transaction): closed
+            // here, the next statement opens a fresh one.
+            try {
+                disconnect(c);
+            } catch (...) {
+            }
+        }
+        throw;
+    }
 }
 
 }  // namespace vlm

@@ -1,9 +1,10 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 // The names of the database connections, in one place, and the two things every window
-// does with them: close one on every way out of a piece of work, and read back the key
-// the server gave the row just inserted on it.
+// does with them: close one on every way out of a piece of work, and insert a row and read
+// back the key the server gave it as one unit.
 namespace vlm {
 
 // The main window's shared connection; module windows use it and the main window closes
@@ -31,9 +32,26 @@ private:
     QString m_name;
 };
 
-// The key the server gave the last row inserted on this connection (LAST_INSERT_ID()).
-// Read on the inserting connection, never as max(ID), which another workstation's insert
-// can overtake.
-qint64 lastInsertId(const QString &connectionName);
+class Query;
+
+// Runs an insert (a Query holding an INSERT, its parameters bound) and returns the key the
+// server gave the new row, as one unit: an error (of the insert, of the key read, of the
+// commit, or a connection lost in between) means nothing of it is stored, so that the
+// error box never hides a stored row that a second "Salva" would store again.
+//  - On a connection without an open transaction the insert and the key read run in a
+//    transaction of their own, committed once the key is read.
+//  - Inside the caller's transaction (startTransaction on the same connection) they run
+//    in it, without a new start that would commit the caller's work; the caller commits.
+// On any error the transaction is rolled back (the caller's included: nothing of it is
+// stored, and its commit then fails) and the error is thrown; a connection that cannot
+// even roll back is closed, so that the next statement opens a fresh one.
+// The key is LAST_INSERT_ID() of the inserting connection, never max(ID), which another
+// workstation's insert can overtake; a key that is not positive is an error too.
+qint64 insertWithKey(Query &insert);
+
+// For tests: runs between an insert of insertWithKey and its key read (with the
+// connection's name), so that a test can fail the key read or drop the connection there.
+// An empty function removes it.
+void setBeforeKeyReadHook(std::function<void(const QString &)> hook);
 
 }  // namespace vlm

@@ -4,6 +4,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSet>
 #include <QTime>
 
 namespace vlm {
@@ -72,6 +73,13 @@ QString unreachableText(const DbConfig &c, const QString &driver)
 }
 }  // namespace
 
+// The connections holding a transaction opened by startTransaction, by upper-case name.
+static QSet<QString> &openTransactions()
+{
+    static QSet<QString> open;
+    return open;
+}
+
 QSqlDatabase connection(const QString &name)
 {
     const QString qn = qtName(name);
@@ -79,6 +87,8 @@ QSqlDatabase connection(const QString &name)
                                                  : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), qn);
     if (db.isOpen())
         return db;
+    // A new session: whatever transaction the connection held before ended with it.
+    openTransactions().remove(name.toUpper());
     const DbConfig &c = alias();
     db.setHostName(c.host.isEmpty() && c.socket.isEmpty() ? QStringLiteral("localhost") : c.host);
     if (c.port > 0) db.setPort(c.port);
@@ -102,6 +112,7 @@ void disconnect(const QString &name)
     const QString qn = qtName(name);
     if (!QSqlDatabase::contains(qn)) return;
     materializeQueries(name);
+    openTransactions().remove(name.toUpper());
     QSqlDatabase db = QSqlDatabase::database(qn, false);
     if (db.isOpen()) db.close();
 }
@@ -115,6 +126,7 @@ bool isConnected(const QString &name)
 void disconnectAll()
 {
     for (Query *q : liveQueries().values()) q->materialize();
+    openTransactions().clear();
     const QStringList names = QSqlDatabase::connectionNames();
     for (const QString &qn : names) {
         if (!qn.startsWith(QStringLiteral("vlm:"))) continue;
@@ -135,22 +147,34 @@ static void runPlain(const QString &name, const QString &sql)
 
 void startTransaction(const QString &name)
 {
+    // MySQL would commit the open transaction without a word on the second start.
+    if (inTransaction(name))
+        throw DbError(QStringLiteral("Una transazione è già aperta sulla connessione %1").arg(name));
     QSqlDatabase db = connection(name);
     if (!db.transaction()) throw DbError(db.lastError().text());
+    openTransactions().insert(name.toUpper());
 }
 
 void commit(const QString &name)
 {
+    // A connection closed since the start has lost the transaction: a commit on the
+    // connection reopened for it would store nothing and report success.
+    if (!inTransaction(name))
+        throw DbError(QStringLiteral("Nessuna transazione aperta sulla connessione %1: niente è stato salvato").arg(name));
+    openTransactions().remove(name.toUpper());  // committed or not, it is over
     QSqlDatabase db = connection(name);
     if (!db.commit()) throw DbError(db.lastError().text());
 }
 
 void rollback(const QString &name)
 {
+    openTransactions().remove(name.toUpper());
     if (!isConnected(name)) return;
     QSqlDatabase db = connection(name);
     if (!db.rollback()) runPlain(name, QStringLiteral("ROLLBACK"));
 }
+
+bool inTransaction(const QString &name) { return openTransactions().contains(name.toUpper()) && isConnected(name); }
 
 // ---------------------------------------------------------------- parameters
 

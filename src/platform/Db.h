@@ -48,10 +48,15 @@ bool isConnected(const QString &name);
 // Closes and forgets every connection (used at exit and between tests).
 void disconnectAll();
 
-// Transactions on a connection.
+// Transactions on a connection. The layer knows which connections hold an open
+// transaction: starting a second one on the same connection is refused (the server would
+// silently commit the first); commit and rollback end it, and so does closing the
+// connection or losing it (the server rolls back what was not committed).
 void startTransaction(const QString &name);
 void commit(const QString &name);
 void rollback(const QString &name);
+// True between startTransaction and the commit, rollback or close that ends it.
+bool inTransaction(const QString &name);
 
 // A query object of a window: its text is a list of lines, joined by line breaks when it
 // runs. Parameters are written :NAME and bound by name with a type; a parameter left

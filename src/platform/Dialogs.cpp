@@ -6,13 +6,31 @@
 
 namespace vlm {
 
+namespace {
+quint64 g_boxesRun = 0;
+int g_boxesOpen = 0;
+}  // namespace
+
+int execMessageBox(QMessageBox &box)
+{
+    ++g_boxesRun;  // before it shows: its activation may reach the other windows at once
+    ++g_boxesOpen;
+    struct Closed {
+        ~Closed() { --g_boxesOpen; }
+    } closed;
+    return box.exec();
+}
+
+quint64 messageBoxesRun() { return g_boxesRun; }
+int messageBoxesOpen() { return g_boxesOpen; }
+
 QMessageBox::StandardButton messageBox(const QString &caption, const QString &text, QMessageBox::Icon icon,
                                        QMessageBox::StandardButtons buttons)
 {
     QMessageBox box(icon, caption, text, buttons, QApplication::activeWindow());
     box.setObjectName(QStringLiteral("MessageBox"));
     box.setWindowModality(Qt::ApplicationModal);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    return static_cast<QMessageBox::StandardButton>(execMessageBox(box));
 }
 
 void showMessage(const QString &text)

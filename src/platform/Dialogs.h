@@ -13,6 +13,13 @@ namespace vlm {
 QMessageBox::StandardButton messageBox(const QString &caption, const QString &text,
                                        QMessageBox::Icon icon = QMessageBox::NoIcon,
                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+// Runs a message box modally (every message box of the program is run through here) and
+// returns the button chosen.
+int execMessageBox(QMessageBox &box);
+// How many message boxes the program has run so far, and how many are open now (for the
+// windows that re-read their lists when they come back in front: see ActivationRefresh).
+quint64 messageBoxesRun();
+int messageBoxesOpen();
 // A plain information box captioned with the program's title.
 void showMessage(const QString &text);
 // A Yes/No question; true on Yes.

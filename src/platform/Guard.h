@@ -10,7 +10,9 @@ class QWidget;
 // in the error box; the event loop goes on. Exceptions never cross the Qt event loop.
 namespace vlm {
 
-// Shows the error box: a critical message box with the error's text.
+// Shows the error box: a critical message box with the error's text. One per user action:
+// the same text again before the program is back in its event loop (the rest of the same
+// handler, or of the window being opened) shows no second box.
 void showError(const QString &text);
 
 // Runs fn; a DbError or any other exception is shown in the error box. Returns false when

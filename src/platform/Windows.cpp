@@ -1,5 +1,6 @@
 #include "platform/Windows.h"
 
+#include "platform/Dialogs.h"
 #include "platform/EditGrid.h"
 #include "platform/Guard.h"
 
@@ -36,6 +37,27 @@ void ModuleWindow::setVisible(bool visible)
     // this one only steps out of sight.
     if (m_aside) QWidget::setVisible(visible);
     else QDialog::setVisible(visible);
+}
+
+ActivationRefresh::ActivationRefresh() : m_boxesAtActivation(messageBoxesRun()) {}
+
+bool ActivationRefresh::refreshes(const QWidget *window, const QEvent *e)
+{
+    if (e->type() != QEvent::ActivationChange) return false;
+    if (!window->isActiveWindow()) {
+        // Left for a message box of the program: the activation that follows its closing
+        // is no return from elsewhere. The window system may report the leaving only once
+        // the box has closed again: a box run since the last activation counts as well.
+        m_leftForBox = messageBoxesOpen() > 0 || messageBoxesRun() != m_boxesAtActivation;
+        return false;
+    }
+    // The first activation follows the window's opening: a box run since it was created
+    // (the error box of its first reads) brings it to the front as well.
+    const bool back = m_leftForBox || (!m_activated && messageBoxesRun() != m_boxesAtActivation);
+    m_activated = true;
+    m_boxesAtActivation = messageBoxesRun();
+    m_leftForBox = false;
+    return !back;
 }
 
 QStringList RecordWindow::state() const
@@ -105,7 +127,7 @@ void RecordWindow::reject()
     box.button(QMessageBox::Cancel)->setText(QStringLiteral("Annulla"));
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::Cancel);
-    const auto b = static_cast<QMessageBox::StandardButton>(box.exec());
+    const auto b = static_cast<QMessageBox::StandardButton>(execMessageBox(box));
     if (b == QMessageBox::No) {
         QDialog::reject();
         return;

@@ -31,6 +31,34 @@ private:
     bool m_aside = false;
 };
 
+// Tells a window's change handler which activations re-read the window's lists (the
+// drop-downs and rows a window reads again when it comes back in front, to take in what
+// changed elsewhere). Closing a message box brings the window under it back in front: with
+// the server out of reach, a window that re-read its lists then would show the error box
+// again each time the last one closed, for ever, and one keystroke in a filter box would
+// bring a box for the keystroke and one more for the window coming back. The activation
+// that only brings the window back from one of the program's message boxes (an error box,
+// a question) re-reads nothing: one error box per user action.
+//   void changeEvent(QEvent *e) override
+//   {
+//       QDialog::changeEvent(e);
+//       if (m_activation.refreshes(this, e)) guard([this] { FormActivate(); });
+//   }
+class ActivationRefresh {
+public:
+    // A member of the window: created with it, before its first reads.
+    ActivationRefresh();
+    // True when `e` is an activation of `window` after which it re-reads its lists: false
+    // for any other event, for a deactivation, and for the return from a message box
+    // (the first activation included, when a box was run while the window was opening).
+    bool refreshes(const QWidget *window, const QEvent *e);
+
+private:
+    bool m_leftForBox = false;       // the last deactivation was for a message box
+    bool m_activated = false;        // activated at least once
+    quint64 m_boxesAtActivation;     // messageBoxesRun() at the last activation (or creation)
+};
+
 class ListWindow : public ModuleWindow {
     Q_OBJECT
 public:

@@ -95,12 +95,10 @@ void TFoStby::Button1Click()
         q.add(QStringLiteral("insert into standby(dataservizio,orainizio,durata,siglamezzo,tiposervizio) values(:DTS,:ORS,:DRT,:SIG,:TPS)"));
     }
     m_fields.bind(q);
-    q.exec();
-    if (m_id <= 0) {
-        // Keep the new key, so that a second "Salva" changes this stand-by instead of
-        // storing it twice.
-        m_id = lastInsertId(kDB);
-    }
+    // Keep the new key, so that a second "Salva" changes this stand-by instead of storing
+    // it twice.
+    if (m_id <= 0) m_id = insertWithKey(q);
+    else q.exec();
     markSaved();
 }
 

@@ -114,13 +114,9 @@ void TFoDispo::Button1Click()
     q.bindDate(QStringLiteral("DTF"), al);
     q.bindText(QStringLiteral("ORI"), dalle);
     q.bindText(QStringLiteral("ORF"), alle);
-    q.exec();
-
-    if (m_id == 0) {
-        // The key of the row just inserted, on the same connection: a further "Salva"
-        // updates it.
-        m_id = lastInsertId(vlm::kDB);
-    }
+    // A new row and its key as one unit: a further "Salva" updates it.
+    if (m_id == 0) m_id = vlm::insertWithKey(q);
+    else q.exec();
     markSaved();
 }
 

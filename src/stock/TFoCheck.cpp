@@ -208,8 +208,9 @@ void TFoCheck::showEvent(QShowEvent *e)
 void TFoCheck::changeEvent(QEvent *e)
 {
     QDialog::changeEvent(e);
-    // Back from the print preview (or another program) the lists are read afresh.
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && isVisible()) guard([this] { FormActivate(); });
+    // Back from the print preview (or another program) the lists are read afresh; back
+    // from a message box (the error box of a failed read) nothing is read again.
+    if (m_activation.refreshes(this, e) && isVisible()) guard([this] { FormActivate(); });
 }
 
 void TFoCheck::resizeEvent(QResizeEvent *e)
@@ -389,9 +390,9 @@ void TFoCheck::Button1Click()
             .bindInt(QStringLiteral("IDF"), idf)
             .bindDate(QStringLiteral("SCA"), sca.isNull() ? kNoDate : sca.toDate())
             .bindText(QStringLiteral("POS"), m_table->text(r, fPos));
-        w.exec();
         // A row written once is updated, not inserted again, if a later row fails.
-        if (id == 0) m_table->set(r, fId, lastInsertId(kDB));
+        if (id == 0) m_table->set(r, fId, insertWithKey(w));
+        else w.exec();
     }
     CarTabella();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include "platform/Windows.h"
 #include <QHash>
 #include <QPair>
 #include <QStringList>
@@ -60,6 +61,8 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    // Which activations re-read the lists: not the return from a message box.
+    vlm::ActivationRefresh m_activation;
     bool isBlankNewRow(int row) const;
 
     vlm::GridTable *m_table;

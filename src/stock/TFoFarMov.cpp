@@ -128,15 +128,9 @@ void TFoFarMov::showEvent(QShowEvent *e)
 void TFoFarMov::changeEvent(QEvent *e)
 {
     QDialog::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && isVisible()) {
-        // The activation that follows the error box of a failed refresh is let pass, or
-        // the box would come back at once, for ever.
-        if (m_refreshFailed) {
-            m_refreshFailed = false;
-            return;
-        }
-        m_refreshFailed = !guard([this] { FormActivate(); });
-    }
+    // The activation that follows an error box (of a failed refresh, or of a search) is
+    // let pass, or the box would come back at once, for ever.
+    if (m_activation.refreshes(this, e) && isVisible()) guard([this] { FormActivate(); });
 }
 
 bool TFoFarMov::eventFilter(QObject *o, QEvent *e)

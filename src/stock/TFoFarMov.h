@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include "platform/Windows.h"
 
 class QLabel;
 class QPushButton;
@@ -61,7 +62,8 @@ private:
     qint64 m_userId = 0;
     qint64 m_idf = 0;
     bool m_dropped = false;      // the article list was opened
-    bool m_refreshFailed = false;
+    // Which activations re-read the lists: not the return from a message box.
+    vlm::ActivationRefresh m_activation;
     vlm::GridTable *m_tb1;
     vlm::GridTable *m_tb2;
     vlm::GridModel *m_model1;

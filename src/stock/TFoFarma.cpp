@@ -81,10 +81,8 @@ void TFoFarma::Button1Click()
         q.add(QStringLiteral("insert into Farmaci(Codice,Nome,Descrizione,PRODUTTORE,SCORTA,EAN) values(:COD,:NOM,:DES,:PRO,:SCM,:EAN)"));
     }
     m_fields.bind(q);
-    q.exec();
-    if (m_id == 0) {
-        m_id = lastInsertId(kDB);
-    }
+    if (m_id == 0) m_id = insertWithKey(q);
+    else q.exec();
     markSaved();
 }
 

@@ -89,15 +89,9 @@ void TFoScarichi::showEvent(QShowEvent *e)
 void TFoScarichi::changeEvent(QEvent *e)
 {
     QDialog::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && isVisible()) {
-        // The activation that follows the error box of a failed fill is let pass, or the
-        // box would come back at once, for ever.
-        if (m_activateFailed) {
-            m_activateFailed = false;
-            return;
-        }
-        m_activateFailed = !guard([this] { FormActivate(); });
-    }
+    // The activation that follows an error box (of a failed fill, or of a search) is let
+    // pass, or the box would come back at once, for ever.
+    if (m_activation.refreshes(this, e) && isVisible()) guard([this] { FormActivate(); });
 }
 
 bool TFoScarichi::eventFilter(QObject *o, QEvent *e)

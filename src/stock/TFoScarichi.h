@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include "platform/Windows.h"
 
 class QLabel;
 class QLineEdit;
@@ -51,7 +52,8 @@ private:
 
     qint64 m_userId = 0;
     qint64 m_idf = 0;
-    bool m_activateFailed = false;
+    // Which activations re-read the lists: not the return from a message box.
+    vlm::ActivationRefresh m_activation;
     vlm::GridTable *m_tb1;
     vlm::GridModel *m_model;
 };

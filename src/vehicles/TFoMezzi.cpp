@@ -235,8 +235,9 @@ void TFoMezzi::Button4Click()
 void TFoMezzi::Button3Click()
 {
     Button3->setEnabled(false);
-    startTransaction(kDb3);
+    qint64 id = m_id;
     try {
+        startTransaction(kDb3);
         Query q(kDb3);
         if (m_id != 0) {
             q.add(QStringLiteral("Update mezzi set Siglamezzo=:COD,tipomezzo=:TIP,Targamezzo=:TGA,Marca=:MRC,Modello=:MOD,"
@@ -247,18 +248,25 @@ void TFoMezzi::Button3Click()
                                  "Stato,Revisione) values(:COD,:TIP,:TGA,:MRC,:MOD,:IMM,:TEL,:STA,:REV)"));
         }
         m_fields.bind(q);
-        q.exec();
-        // The new vehicle is the one the boxes now show: a further "Salva" changes it
-        // instead of storing it a second time.
-        if (m_id == 0) m_id = lastInsertId(kDb3);
+        if (id == 0) id = insertWithKey(q);
+        else q.exec();
         commit(kDb3);
     } catch (...) {
-        // Nothing of this save is kept, and it can be tried again once corrected.
-        rollback(kDb3);
+        // Nothing of this save is kept, the key stays as it was, and it can be tried again
+        // once corrected.
+        try {
+            rollback(kDb3);
+        } catch (...) {
+            // The connection is lost: the server drops what was not committed; the error
+            // shown is the one that stopped the save.
+        }
         vlm::disconnect(kDb3);
         Button3->setEnabled(true);
         throw;
     }
+    // The new vehicle is the one the boxes now show: a further "Salva" changes it instead
+    // of storing it a second time.
+    m_id = id;
     CarLista();
     markSaved();
 }

@@ -143,7 +143,9 @@ void TFoEleVds::showEvent(QShowEvent *e)
 void TFoEleVds::changeEvent(QEvent *e)
 {
     QDialog::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && !isSteppedAside()) guard([this] { FormActivate(); });
+    // Back in front the drop-downs are refilled; back from the error box of a keystroke
+    // (or of a refill) with the server out of reach, nothing is read again.
+    if (m_activation.refreshes(this, e) && !isSteppedAside()) guard([this] { FormActivate(); });
 }
 
 

@@ -111,15 +111,9 @@ void TFoPresenze::showEvent(QShowEvent *e)
 void TFoPresenze::changeEvent(QEvent *e)
 {
     QDialog::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && isVisible()) {
-        // The activation that follows the error box of a failed fill is let pass, or a
-        // server out of reach would bring the box back at once, for ever.
-        if (m_fillFailed) {
-            m_fillFailed = false;
-            return;
-        }
-        m_fillFailed = !guard([this] { FormActivate(); });
-    }
+    // The activation that follows an error box (of a failed fill, or of a clocking) is
+    // let pass, or a server out of reach would bring the box back at once, for ever.
+    if (m_activation.refreshes(this, e) && isVisible()) guard([this] { FormActivate(); });
 }
 
 QStringList TFoPresenze::lines() const

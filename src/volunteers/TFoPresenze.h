@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include "platform/Windows.h"
 
 class QLabel;
 class QLineEdit;
@@ -38,5 +39,6 @@ protected:
     void changeEvent(QEvent *e) override;
 
 private:
-    bool m_fillFailed = false;  // the last fill at an activation ended with an error
+    // Which activations re-read the lists: not the return from a message box.
+    vlm::ActivationRefresh m_activation;
 };

@@ -123,13 +123,10 @@ void TFoTitoli::Button1Click()
     q.bindInt(QStringLiteral("IDV"), m_idv);
     q.bindText(QStringLiteral("CDA"), codice);
     q.bindDate(QStringLiteral("DTE"), esame);
-    q.exec();
-
-    if (m_id == 0) {
-        // The key of the row just inserted, on the same connection: a further "Salva"
-        // updates this qualification instead of adding it again.
-        m_id = lastInsertId(kDB);
-    }
+    // A new row and its key as one unit: a further "Salva" updates this qualification
+    // instead of adding it again.
+    if (m_id == 0) m_id = insertWithKey(q);
+    else q.exec();
     markSaved();
 }
 

@@ -876,37 +876,20 @@ void TFoVolontario::Button1Click()
     SQL1.bindText(QStringLiteral("PSO"), numberText(MaskEdit7));
     SQL1.bindText(QStringLiteral("ALZ"), numberText(MaskEdit8));
 
-    // 4-5. The person in one transaction; a new person's key is read on the same
-    // connection before the commit, so that the window never holds a stored person under
-    // the key 0. On any error nothing stays written, the connection is closed and the
-    // window keeps the values typed.
+    // 4-8. The person, its clothing and its availability in one transaction on the shared
+    // connection; a new person's key is read on the same connection before the commit, so
+    // that the window never holds a stored person under the key 0. On any error nothing
+    // stays written, the connection is closed, and the error goes on to the error box: the
+    // window stays open with the values typed and its keys unchanged, and nothing counts
+    // as saved.
     const bool nuovo = m_id < 1;
-    qint64 newId = 0;
+    qint64 id = m_id;
+    QList<int> keyed;  // clothing rows that took a key in this save
     try {
-        vlm::connection(kDB);
         startTransaction(kDB);
-        SQL1.exec();
-        if (nuovo) {
-            newId = lastInsertId(kDB);
-        }
-        commit(kDB);
-    } catch (...) {
-        try {
-            rollback(kDB);
-        } catch (...) {
-        }
-        vlm::disconnect(kDB);
-        return;
-    }
-    if (nuovo) {
-        m_id = newId;
-        Codice->setText(QString::number(m_id));
-    }
+        if (nuovo) id = insertWithKey(SQL1);
+        else SQL1.exec();
 
-    // 6-8. Clothing and availability on the shared connection, which is closed afterwards
-    // however they end.
-    {
-        ConnectionScope scope(kDB);
         // 6. Clothing: each row written; a new row takes its key, so that a further save
         // updates it instead of adding it again.
         for (int r = 0; r < m_vestiti->rowCount(); ++r) {
@@ -917,7 +900,7 @@ void TFoVolontario::Button1Click()
                 v.bindInt(QStringLiteral("IDA"), idRow);
             } else {
                 v.add(QStringLiteral("INSERT INTO Vestiti(IDV,CAPO,TAGLIA,DATACONS,DATARESO) VALUES(:IDV,:CPO,:TGL,:DTC,:DTR)"));
-                v.bindInt(QStringLiteral("IDV"), m_id);
+                v.bindInt(QStringLiteral("IDV"), id);
             }
             v.bindText(QStringLiteral("CPO"), m_vestiti->text(r, QStringLiteral("CAPO")));
             v.bindText(QStringLiteral("TGL"), m_vestiti->text(r, QStringLiteral("TAGLIA")));
@@ -926,9 +909,11 @@ void TFoVolontario::Button1Click()
                 if (dt.isValid()) v.bindDateTime(QString::fromLatin1(param), dt);
                 else v.bindNull(QString::fromLatin1(param));
             }
-            v.exec();
             if (idRow == 0) {
-                m_vestiti->set(r, QStringLiteral("ID"), lastInsertId(kDB));
+                m_vestiti->set(r, QStringLiteral("ID"), insertWithKey(v));
+                keyed << r;
+            } else {
+                v.exec();
             }
         }
 
@@ -942,21 +927,39 @@ void TFoVolontario::Button1Click()
             const qint64 key = slotKey(item->text());
             if (key <= 0) continue;
             if (item->checkState() == Qt::Checked) {
-                s.bindInt(QStringLiteral("IDV"), m_id).bindInt(QStringLiteral("IDT"), key);
+                s.bindInt(QStringLiteral("IDV"), id).bindInt(QStringLiteral("IDT"), key);
                 s.open();
                 const bool missing = s.isEmpty();
                 s.close();
                 if (missing) {
-                    w.bindInt(QStringLiteral("IDV"), m_id).bindInt(QStringLiteral("IDT"), key);
+                    w.bindInt(QStringLiteral("IDV"), id).bindInt(QStringLiteral("IDT"), key);
                     w.exec();
                 }
             } else {
-                del.bindInt(QStringLiteral("IDV"), m_id).bindInt(QStringLiteral("IDT"), key);
+                del.bindInt(QStringLiteral("IDV"), id).bindInt(QStringLiteral("IDT"), key);
                 del.exec();
             }
         }
-        m_slotsShown = slotTicks();
+        commit(kDB);
+    } catch (...) {
+        try {
+            rollback(kDB);
+        } catch (...) {
+            // The connection is lost: the server drops what was not committed, and the
+            // error that matters is the one that stopped the save, shown below.
+        }
+        vlm::disconnect(kDB);
+        // Rolled back: the rows keyed in this save are new rows again.
+        for (int r : keyed) m_vestiti->set(r, QStringLiteral("ID"), 0);
+        throw;
     }
+    // 8. The connection is closed; the window now shows the stored person.
+    vlm::disconnect(kDB);
+    if (nuovo) {
+        m_id = id;
+        Codice->setText(QString::number(m_id));
+    }
+    m_slotsShown = slotTicks();
 
     // 9. Audit log of a change of role or state.
     if (m_roleChanged)

@@ -4,6 +4,7 @@
 // file.
 #include "donors/TFoDonatore.h"
 #include "donors/TFoEleDon.h"
+#include "platform/Connection.h"
 #include "platform/Db.h"
 #include "platform/GridTable.h"
 #include "platform/MaskEdit.h"
@@ -411,52 +412,106 @@ void TstDonatori::duplicateFiscalCode()
 
 void TstDonatori::failedSaveStoresNothing_data()
 {
-    QTest::addColumn<QString>("provincia");
-    QTest::addColumn<QString>("nascita");
-    QTest::addColumn<int>("boxes");  // a date that is no date is refused with the conversion error
-    QTest::newRow("value the server refuses") << QString(30, QLatin1Char('X')) << "01/01/1980" << 0;
-    QTest::newRow("birth date that is no date") << "FI" << "31/02/1980" << 1;
+    QTest::addColumn<QString>("fault");   // what goes wrong
+    QTest::addColumn<QString>("reason");  // what the error box says (a pattern)
+    QTest::newRow("value the server refuses") << "province" << "Data too long for column 'Provincia'";
+    QTest::newRow("10,000-character name") << "long name" << "Data too long for column 'Nome'";
+    QTest::newRow("birth date that is no date") << "birth date" << "'31/02/1980' non è una data valida";
+    QTest::newRow("server unreachable") << "server down" << "Can't connect";
+    QTest::newRow("connection dropped before the key read") << "dropped" << "gone away|Lost connection";
 }
+
+namespace {
+// Brings about the fault of a failedSaveStoresNothing row before "Salva" is pressed.
+void applyFault(TFoDonatore &f, const QString &fault, const vlm::DbConfig &good)
+{
+    if (fault == QLatin1String("province")) type(f.ComboBox3, QString(30, QLatin1Char('X')));
+    else if (fault == QLatin1String("long name")) type(f.Nome, QString(10000, QLatin1Char('N')));
+    else if (fault == QLatin1String("birth date")) f.MaskEdit1->setText(QStringLiteral("31/02/1980"));
+    else if (fault == QLatin1String("server down")) {
+        vlm::DbConfig bad = good;
+        bad.host.clear();
+        bad.port = 0;
+        bad.socket = QStringLiteral("/nonexistent/mysqld.sock");
+        vlm::setAlias(bad);
+    } else if (fault == QLatin1String("dropped")) {
+        // The server goes away once, between the insert and the read of its key.
+        vlm::setBeforeKeyReadHook([](const QString &c) {
+            vlm::setBeforeKeyReadHook({});
+            TestDb::killConnection(c);
+        });
+    }
+}
+// Takes the fault away again, as the user corrects the box or the server comes back.
+void removeFault(TFoDonatore &f, const QString &fault, const QString &nome, const vlm::DbConfig &good)
+{
+    if (fault == QLatin1String("province")) type(f.ComboBox3, QStringLiteral("SI"));
+    else if (fault == QLatin1String("long name")) type(f.Nome, nome);
+    else if (fault == QLatin1String("birth date")) f.MaskEdit1->setText(QStringLiteral("28/02/1980"));
+    else if (fault == QLatin1String("server down")) vlm::setAlias(good);
+    vlm::setBeforeKeyReadHook({});
+}
+}  // namespace
 
 void TstDonatori::failedSaveStoresNothing()
 {
-    QFETCH(QString, provincia);
-    QFETCH(QString, nascita);
-    QFETCH(int, boxes);
+    QFETCH(QString, fault);
+    QFETCH(QString, reason);
+    const vlm::DbConfig good = vlm::alias();
     Answerer a;
     {
         Record r(0, 9);
         type(r.f.Nome, QStringLiteral("Neri Carla"));
-        type(r.f.ComboBox3, provincia);
-        r.f.MaskEdit1->setText(nascita);
+        applyFault(r.f, fault, good);
+        const QString typed = r.f.Nome->text();
         r.f.Button1->click();
-        QVERIFY2(a.messages().size() == boxes, qPrintable(a.texts().join(QLatin1Char('|'))));
-        if (boxes) QCOMPARE(a.messages()[0].icon, QMessageBox::Critical);
+        if (fault == QLatin1String("server down")) vlm::setAlias(good);
+        vlm::setBeforeKeyReadHook({});
+        // One error box with the reason.
+        QVERIFY2(a.messages().size() == 1, qPrintable(a.texts().join(QLatin1Char('|'))));
+        QCOMPARE(a.messages()[0].icon, QMessageBox::Critical);
+        QVERIFY2(a.messages()[0].text.contains(QRegularExpression(reason)), qPrintable(a.messages()[0].text));
         a.clear();
+        // Nothing stored, the key unchanged, the window open with what was typed and still
+        // holding unsaved work.
         QCOMPARE(TestDb::count(QStringLiteral("donatori")), 0);
         QCOMPARE(r.f.codice(), qint64(0));
         QCOMPARE(r.f.Codice->text(), QStringLiteral("0"));
         QVERIFY(!vlm::isConnected(QStringLiteral("DB")));
         QVERIFY(r.f.isVisible());
-        QCOMPARE(r.f.Nome->text(), QStringLiteral("Neri Carla"));
-        // Corrected, the same window stores the donor once.
-        type(r.f.ComboBox3, QStringLiteral("SI"));
-        r.f.MaskEdit1->setText(QStringLiteral("28/02/1980"));
+        QCOMPARE(r.f.Nome->text(), typed);
+        QVERIFY(r.f.isModified());
+        // Corrected (or the server back), the same window stores the donor once.
+        removeFault(r.f, fault, QStringLiteral("Neri Carla"), good);
         r.f.Button1->click();
-        QVERIFY(a.messages().isEmpty());
+        QVERIFY2(a.messages().isEmpty(), qPrintable(a.texts().join(QLatin1Char('|'))));
         QCOMPARE(TestDb::count(QStringLiteral("donatori")), 1);
         QVERIFY(r.f.codice() > 0);
+        QCOMPARE(donor(r.f.codice(), QStringLiteral("Nome")), QStringLiteral("Neri Carla"));
+        QVERIFY(!r.f.isModified());
     }
-    // A stored donor keeps its row as it was.
+    // A stored donor keeps its row as it was, and its key.
     const qint64 id = addDonor(QStringLiteral("Blu Dario"), QStringLiteral("ATTIVO"), QString(), QString(),
                                QStringLiteral("Provincia='PO'"));
     Record r(id, 9);
-    type(r.f.Nome, QStringLiteral("Blu Dario Renamed"));
-    type(r.f.ComboBox3, provincia);
-    r.f.MaskEdit1->setText(nascita);
+    type(r.f.Edit3, QStringLiteral("Prato"));
+    applyFault(r.f, fault, good);
     r.f.Button1->click();
-    QCOMPARE(int(a.messages().size()), boxes);
-    QCOMPARE(donor(id, QStringLiteral("Nome,Provincia")), QStringLiteral("Blu Dario|PO"));
+    removeFault(r.f, fault, QStringLiteral("Blu Dario"), good);
+    if (fault == QLatin1String("dropped")) {
+        // An update reads no key: the save goes through.
+        QVERIFY(a.messages().isEmpty());
+        QCOMPARE(donor(id, QStringLiteral("Nome,Luogodinascita")), QStringLiteral("Blu Dario|Prato"));
+        return;
+    }
+    QCOMPARE(a.messages().size(), 1);
+    QCOMPARE(a.messages()[0].icon, QMessageBox::Critical);
+    QVERIFY2(a.messages()[0].text.contains(QRegularExpression(reason)), qPrintable(a.messages()[0].text));
+    QCOMPARE(donor(id, QStringLiteral("Nome,Provincia,Luogodinascita")), QStringLiteral("Blu Dario|PO|"));
+    QCOMPARE(r.f.codice(), id);
+    QVERIFY(r.f.isVisible());
+    QCOMPARE(r.f.Edit3->text(), QStringLiteral("Prato"));
+    QVERIFY(r.f.isModified());
     QVERIFY(!vlm::isConnected(QStringLiteral("DB")));
 }
 

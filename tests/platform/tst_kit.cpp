@@ -55,8 +55,8 @@ public:
         if (m_id == 0) q.add(QStringLiteral("insert into Notizie(DATA,NOTIZIA) values(:DTA,:NTZ)"));
         else q.add(QStringLiteral("update Notizie set DATA=:DTA, NOTIZIA=:NTZ where ID=:IDN")).bindInt(QStringLiteral("IDN"), m_id);
         m_fields.bind(q);
-        q.exec();
-        if (m_id == 0) m_id = lastInsertId(kDB);
+        if (m_id == 0) m_id = insertWithKey(q);
+        else q.exec();
         markSaved();
     }
     void saveRecord() override { save(); }
@@ -97,7 +97,7 @@ private slots:
     void cleanupTestCase() { TestDb::dropProgram(); }
 
     void connectionScopeClosesOnEveryWayOut();
-    void lastInsertIdIsThisConnectionsInsert();
+    void insertKeyIsThisConnectionsInsert();
     void bindingLoadsAndBinds_data();
     void bindingLoadsAndBinds();
     void bindingRefusesBeforeBindingAnything();
@@ -132,17 +132,23 @@ void TstKit::connectionScopeClosesOnEveryWayOut()
     QVERIFY(!isConnected(kDb2));
 }
 
-void TstKit::lastInsertIdIsThisConnectionsInsert()
+void TstKit::insertKeyIsThisConnectionsInsert()
 {
     Query a(kDb2), b(kDb3);
     a.add(QStringLiteral("insert into Notizie(DATA,NOTIZIA) values(current_date,'a')"));
     b.add(QStringLiteral("insert into Notizie(DATA,NOTIZIA) values(current_date,'b')"));
-    a.exec();
-    b.exec();  // another workstation's insert overtakes ours
-    const qint64 ka = lastInsertId(kDb2), kb = lastInsertId(kDb3);
-    QVERIFY(ka != kb);
+    // Another workstation's insert overtakes ours between our insert and our key read.
+    qint64 kb = 0;
+    setBeforeKeyReadHook([&](const QString &c) {
+        if (c == kDb2) kb = insertWithKey(b);
+    });
+    const qint64 ka = insertWithKey(a);
+    setBeforeKeyReadHook({});
+    QVERIFY(ka > 0 && kb > 0 && ka != kb);
+    QVERIFY(kb > ka);  // the other insert came later and took the higher key
     QCOMPARE(TestDb::scalar(QStringLiteral("select NOTIZIA from Notizie where ID=%1").arg(ka)).toString(), QStringLiteral("a"));
     QCOMPARE(TestDb::scalar(QStringLiteral("select NOTIZIA from Notizie where ID=%1").arg(kb)).toString(), QStringLiteral("b"));
+    QVERIFY(!inTransaction(kDb2) && !inTransaction(kDb3));
     vlm::disconnect(kDb2);
     vlm::disconnect(kDb3);
 }

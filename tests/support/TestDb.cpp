@@ -4,6 +4,8 @@
 #include "platform/SqlScript.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -120,6 +122,16 @@ qint64 TestDb::addPerson(const QString &nome, const QString &extraCols, const QS
     q.bindText(QStringLiteral("NME"), nome);
     q.exec();
     return scalar(QStringLiteral("select LAST_INSERT_ID()")).toLongLong();
+}
+
+void TestDb::killConnection(const QString &connectionName)
+{
+    const qint64 id = vlm::scalar(connectionName, QStringLiteral("select CONNECTION_ID()")).toLongLong();
+    exec(QStringLiteral("KILL %1").arg(id));
+    QElapsedTimer t;
+    t.start();
+    while (count(QStringLiteral("information_schema.processlist"), QStringLiteral("ID=%1").arg(id)) > 0 && t.elapsed() < 10000)
+        QThread::msleep(20);
 }
 
 qint64 TestDb::addVehicle(const QString &sigla, const QString &tipo, const QString &stato)

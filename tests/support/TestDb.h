@@ -24,6 +24,10 @@ public:
     static qint64 count(const QString &table, const QString &where = QString());
     // Inserts a person and returns the key.
     static qint64 addPerson(const QString &nome, const QString &extraCols = QString(), const QString &extraVals = QString());
+    // Ends the server's session of a program connection (by its name), as a dropped
+    // network link or a restarted server would, and waits until the server has let go of
+    // it; the program's side still believes it open.
+    static void killConnection(const QString &connectionName);
     static qint64 addVehicle(const QString &sigla, const QString &tipo = QStringLiteral("AMBULANZA"),
                              const QString &stato = QStringLiteral("Attivo"));
 };

@@ -1,5 +1,6 @@
 // The vehicle register: the list, loading a vehicle with its maintenance jobs, new, save
 // and delete, the maintenance dialog, and the printed list of inspection due dates.
+#include "platform/Connection.h"
 #include "platform/Db.h"
 #include "platform/GridTable.h"
 #include "platform/MaskEdit.h"
@@ -134,6 +135,7 @@ private Q_SLOTS:
     void newVehicleThenSecondSave();
     void badDatesWriteNothing_data();
     void badDatesWriteNothing();
+    void droppedConnectionStoresNoVehicle();
     void typedTextsStoredAsTyped();
     void deleteThenSaveInsertsFromTheBoxes();
     void newMaintenanceJob();
@@ -325,6 +327,38 @@ void TstMezzi::badDatesWriteNothing()
     vlm::disconnectAll();
     QCOMPARE(TestDb::count(QStringLiteral("mezzi"), QStringLiteral("Siglamezzo='CAMBIATO' and Revisione='2029-10-10'")), 1);
     QCOMPARE(TestDb::count(QStringLiteral("mezzi")), nuovo ? 2 : 1);
+}
+
+void TstMezzi::droppedConnectionStoresNoVehicle()
+{
+    addMezzo(5, QStringLiteral("AMB 05"));
+    TFoMezzi f;
+    select(f, QStringLiteral("5 "));
+    f.Button4->click();  // "Nuovo"
+    f.Edit1->setText(QStringLiteral("PUL 9"));
+    // The server goes away between the insert (inside the save's transaction) and the read
+    // of its key.
+    vlm::setBeforeKeyReadHook([](const QString &c) {
+        vlm::setBeforeKeyReadHook({});
+        TestDb::killConnection(c);
+    });
+    vlmtest::Answerer a;
+    f.Button3->click();
+    vlm::setBeforeKeyReadHook({});
+    QCOMPARE(a.messages().size(), 1);
+    QCOMPARE(a.messages()[0].icon, QMessageBox::Critical);
+    // The box means nothing was stored: no vehicle, the key unchanged, the save can be
+    // tried again.
+    QCOMPARE(TestDb::count(QStringLiteral("mezzi")), 1);
+    QCOMPARE(f.id(), qint64(0));
+    QCOMPARE(f.Edit1->text(), QStringLiteral("PUL 9"));
+    QVERIFY(f.Button3->isEnabled());
+    QVERIFY(!vlm::isConnected(QStringLiteral("Db3")));
+    f.Button3->click();
+    QCOMPARE(a.messages().size(), 1);
+    QCOMPARE(TestDb::count(QStringLiteral("mezzi"), QStringLiteral("Siglamezzo='PUL 9'")), 1);
+    QVERIFY(f.id() > 5);
+    QCOMPARE(TestDb::scalar(QStringLiteral("select Siglamezzo from mezzi where ID=%1").arg(f.id())).toString(), QStringLiteral("PUL 9"));
 }
 
 void TstMezzi::typedTextsStoredAsTyped()

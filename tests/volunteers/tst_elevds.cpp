@@ -9,6 +9,7 @@
 #include "platform/Controls.h"
 #include "support/Answerer.h"
 #include "support/TestDb.h"
+#include "support/WindowManager.h"
 #include "volunteers/TFoEleVds.h"
 #include "volunteers/TFoVolontario.h"
 
@@ -105,6 +106,8 @@ private Q_SLOTS:
     void opensRecordAndRebuilds();
     void emptyListOpensNewPerson();
     void mainWindowEntry();
+    void serverDownOneBoxPerKeystroke_data();
+    void serverDownOneBoxPerKeystroke();
 };
 
 void TstEleVds::listFilters_data()
@@ -473,5 +476,74 @@ void TstEleVds::mainWindowEntry()
     QVERIFY(a.messages().isEmpty());
 }
 
+void TstEleVds::serverDownOneBoxPerKeystroke_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("reason");
+    for (const char *b : {"Edit1", "cbStato", "CB1", "ComboBox1"})
+        QTest::newRow(b) << QString::fromLatin1(b) << QStringLiteral("Can't connect");
+    // A text that names no preference column is refused before the server is asked.
+    QTest::newRow("ComboBox2") << QStringLiteral("ComboBox2") << QStringLiteral("Unknown column 't'");
+}
+
+void TstEleVds::serverDownOneBoxPerKeystroke()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, reason);
+    const qint64 id = person(QStringLiteral("Rossi Mario"), QStringLiteral("Attivo"), QStringLiteral("TS"));
+    person(QStringLiteral("Rossi Anna"), QStringLiteral("Attivo"), QStringLiteral("TS"));
+    TestDb::exec(QStringLiteral("insert into Elenchi(TIPO,CODICE,DESCRIZIONE) values('A','Q1','Tecnico')"));
+    qualification(id, QStringLiteral("Q1"), day(10));
+    Answerer a;
+    TFoEleVds f;
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    vlmtest::WindowManager wm(&f);  // brings the list back in front when a box closes
+    QWidget *w = f.findChild<QWidget *>(box);
+    if (auto *c = qobject_cast<QComboBox *>(w)) w = c->lineEdit();
+    w->setFocus();
+    const vlm::DbConfig good = vlm::alias();
+    vlm::DbConfig bad = good;
+    bad.host.clear();
+    bad.port = 0;
+    bad.socket = QStringLiteral("/nonexistent/mysqld.sock");
+    vlm::setAlias(bad);
+    struct Back {
+        vlm::DbConfig cfg;
+        ~Back() { vlm::setAlias(cfg); }  // however the test ends
+    } back{good};
+    a.clear();
+    // One keystroke, one error box: the list coming back in front when it closes reads
+    // nothing again (it used to, and each of its boxes brought the next one).
+    QTest::keyClick(w, Qt::Key_T);
+    QTest::qWait(200);
+    QVERIFY2(a.messages().size() == 1, qPrintable(a.texts().join(QLatin1Char('|'))));
+    QCOMPARE(a.messages()[0].icon, QMessageBox::Critical);
+    QVERIFY2(a.messages()[0].text.contains(reason), qPrintable(a.messages()[0].text));
+    QVERIFY(wm.returns() >= 1);
+    QTest::keyClick(w, Qt::Key_E);
+    QTest::qWait(200);
+    QCOMPARE(a.messages().size(), 2);
+    // The server back, emptying the box reads the list without a box, and coming back in
+    // front from elsewhere refills the drop-downs again.
+    vlm::setAlias(good);
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w, Qt::Key_Backspace);
+    QTest::qWait(100);
+    QCOMPARE(a.messages().size(), 2);
+    QCOMPARE(names(f).size(), 2);
+    TestDb::exec(QStringLiteral("update volontari set stato='Riserva' where ID=%1").arg(id));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    other.hide();
+    QTRY_VERIFY(f.isActiveWindow());
+    QTRY_VERIFY(items(f.cbStato).contains(QStringLiteral("Riserva")));
+    QCOMPARE(a.messages().size(), 2);
+}
+
 QTEST_MAIN(TstEleVds)
 #include "tst_elevds.moc"
+

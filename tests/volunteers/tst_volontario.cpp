@@ -3,6 +3,7 @@
 // leaves nothing behind on an error, the availability slots, the clothing rows, what each
 // digit may see and change, and the main-window entries that open the user's own record.
 #include "app/TFormMain.h"
+#include "platform/Connection.h"
 #include "platform/Db.h"
 #include "platform/GridTable.h"
 #include "platform/MaskEdit.h"
@@ -21,6 +22,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
+#include <memory>
 
 using vlmtest::Answerer;
 using vlmtest::TestDb;
@@ -115,6 +117,7 @@ private Q_SLOTS:
     void documentDates();
     void invalidDocumentDateStopsSave();
     void auditLines();
+    void failedSaveLeavesNothing_data();
     void failedSaveLeavesNothing();
     void availabilitySlots();
     void availabilityDoubleClickOpensPeriod();
@@ -371,47 +374,131 @@ void TstVolontario::auditLines()
     QCOMPARE(logLines(), QStringList{QStringLiteral("Gialli Pietro Passato a: TS")});
 }
 
+void TstVolontario::failedSaveLeavesNothing_data()
+{
+    QTest::addColumn<QString>("fault");   // what goes wrong
+    QTest::addColumn<QString>("reason");  // what the error box says (a pattern)
+    QTest::newRow("access level x") << "level x" << "Incorrect integer value";
+    QTest::newRow("access level 99999999999") << "level 99999999999" << "Out of range value";
+    QTest::newRow("10,000-character name") << "long name" << "Data too long for column 'Nome'";
+    QTest::newRow("server unreachable") << "server down" << "Can't connect";
+    QTest::newRow("connection dropped before the key read") << "dropped" << "gone away|Lost connection";
+    // The person is written, then the connection drops at the clothing row: the person
+    // goes too.
+    QTest::newRow("connection dropped at the clothing row") << "dropped later" << "gone away|Lost connection";
+}
+
+namespace {
+// Brings about the fault of a failedSaveLeavesNothing row before "Salva" is pressed.
+void applyFault(TFoVolontario &f, const QString &fault, const vlm::DbConfig &good)
+{
+    if (fault == QLatin1String("level x")) type(f.Edit10, QStringLiteral("x"));
+    else if (fault == QLatin1String("level 99999999999")) type(f.Edit17, QStringLiteral("99999999999"));
+    else if (fault == QLatin1String("long name")) f.Nome->setText(QString(10000, QLatin1Char('N')));
+    else if (fault == QLatin1String("server down")) {
+        vlm::DbConfig bad = good;
+        bad.host.clear();
+        bad.port = 0;
+        bad.socket = QStringLiteral("/nonexistent/mysqld.sock");
+        vlm::setAlias(bad);
+    } else if (fault == QLatin1String("dropped")) {
+        // The server goes away once, between the insert and the read of its key.
+        vlm::setBeforeKeyReadHook([](const QString &c) {
+            vlm::setBeforeKeyReadHook({});
+            TestDb::killConnection(c);
+        });
+    } else if (fault == QLatin1String("dropped later")) {
+        // The same at the second insert of the save (the first clothing row).
+        auto inserts = std::make_shared<int>(0);
+        vlm::setBeforeKeyReadHook([inserts](const QString &c) {
+            if (++*inserts < 2) return;
+            vlm::setBeforeKeyReadHook({});
+            TestDb::killConnection(c);
+        });
+    }
+}
+// Takes the fault away again, as the user corrects the box or the server comes back.
+void removeFault(TFoVolontario &f, const QString &fault, const QString &nome, const vlm::DbConfig &good)
+{
+    if (fault == QLatin1String("level x")) type(f.Edit10, QStringLiteral("3"));
+    else if (fault == QLatin1String("level 99999999999")) type(f.Edit17, QStringLiteral("3"));
+    else if (fault == QLatin1String("long name")) f.Nome->setText(nome);
+    else if (fault == QLatin1String("server down")) vlm::setAlias(good);
+    vlm::setBeforeKeyReadHook({});
+}
+}  // namespace
+
 void TstVolontario::failedSaveLeavesNothing()
 {
+    QFETCH(QString, fault);
+    QFETCH(QString, reason);
+    const vlm::DbConfig good = vlm::alias();
     const qint64 slot = addSlot(QStringLiteral("Lunedì mattina"), 2, QStringLiteral("08:00"));
     Answerer a;
     {
-        // A new person whose level is no number: the server refuses the row.
+        // A new person with clothing and an availability slot.
         Record r(0, 9);
         type(r.f.Nome, QStringLiteral("Neri Carla"));
-        type(r.f.Edit10, QStringLiteral("x"));
         r.f.PageControl1->setCurrentWidget(r.f.TabAbbigliamento);
         r.f.appendVestito();
         r.f.PageControl1->setCurrentWidget(r.f.TabDisponibilita);
         r.f.CheckListBox1->item(0)->setCheckState(Qt::Checked);
+        applyFault(r.f, fault, good);
+        const QString typed = r.f.Nome->text();
         r.f.Button1->click();
-        QVERIFY2(a.messages().isEmpty(), qPrintable(a.texts().join(QLatin1Char('|'))));
+        vlm::setBeforeKeyReadHook({});
+        const bool down = fault == QLatin1String("server down");
+        if (down) vlm::setAlias(good);
+        // One error box with the server's reason.
+        QCOMPARE(a.messages().size(), 1);
+        QCOMPARE(a.messages()[0].icon, QMessageBox::Critical);
+        QVERIFY2(a.messages()[0].text.contains(QRegularExpression(reason)), qPrintable(a.messages()[0].text));
+        a.clear();
+        // Nothing stored, the key unchanged, the window open with what was typed and
+        // still holding unsaved work.
         QCOMPARE(TestDb::count(QStringLiteral("volontari")), 0);
         QCOMPARE(TestDb::count(QStringLiteral("Vestiti")), 0);
         QCOMPARE(TestDb::count(QStringLiteral("disponibilita")), 0);
         QCOMPARE(r.f.codice(), qint64(0));
         QCOMPARE(r.f.Codice->text(), QStringLiteral("0"));
         QVERIFY(!vlm::isConnected(QStringLiteral("DB")));
-        QCOMPARE(r.f.Nome->text(), QStringLiteral("Neri Carla"));  // the values typed stay
         QVERIFY(r.f.isVisible());
-        // Corrected, the same window saves everything once.
-        type(r.f.Edit10, QStringLiteral("3"));
+        QCOMPARE(r.f.Nome->text(), typed);
+        QVERIFY(r.f.isModified());
+        QCOMPARE(r.f.GridVestiti->model()->rowCount(), 1);  // the clothing row, still a new one
+        // Corrected (or the server back), the same window saves everything once.
+        removeFault(r.f, fault, QStringLiteral("Neri Carla"), good);
         r.f.Button1->click();
-        QVERIFY(a.messages().isEmpty());
+        QVERIFY2(a.messages().isEmpty(), qPrintable(a.texts().join(QLatin1Char('|'))));
         QCOMPARE(TestDb::count(QStringLiteral("volontari")), 1);
         QVERIFY(r.f.codice() > 0);
+        QCOMPARE(column(r.f.codice(), QStringLiteral("Nome")), QStringLiteral("Neri Carla"));
         QCOMPARE(TestDb::count(QStringLiteral("Vestiti"), QStringLiteral("IDV=%1").arg(r.f.codice())), 1);
         QCOMPARE(TestDb::count(QStringLiteral("disponibilita"), QStringLiteral("IDV=%1 and IDT=%2").arg(r.f.codice()).arg(slot)), 1);
+        QVERIFY(!r.f.isModified());
     }
-    // A stored person keeps its row as it was.
+    // A stored person keeps its row as it was, and its key.
     const qint64 id = TestDb::addPerson(QStringLiteral("Blu Dario"), QStringLiteral("Professione"), QStringLiteral("'Fabbro'"));
     Record r(id, 9);
     type(r.f.Edit9, QStringLiteral("Idraulico"));
-    type(r.f.Edit17, QStringLiteral("9999999999999"));
+    applyFault(r.f, fault, good);
     r.f.Button1->click();
-    QVERIFY(a.messages().isEmpty());
+    removeFault(r.f, fault, QStringLiteral("Blu Dario"), good);
+    if (fault.startsWith(QLatin1String("dropped"))) {
+        // An update without new rows reads no key: the save goes through.
+        QVERIFY(a.messages().isEmpty());
+        QCOMPARE(column(id, QStringLiteral("Professione")), QStringLiteral("Idraulico"));
+        return;
+    }
+    QCOMPARE(a.messages().size(), 1);
+    QCOMPARE(a.messages()[0].icon, QMessageBox::Critical);
+    QVERIFY2(a.messages()[0].text.contains(QRegularExpression(reason)), qPrintable(a.messages()[0].text));
     QCOMPARE(column(id, QStringLiteral("Professione")), QStringLiteral("Fabbro"));
     QCOMPARE(column(id, QStringLiteral("Utente")), QString());
+    QCOMPARE(r.f.codice(), id);
+    QVERIFY(r.f.isVisible());
+    QCOMPARE(r.f.Edit9->text(), QStringLiteral("Idraulico"));
+    QVERIFY(r.f.isModified());
     QVERIFY(!vlm::isConnected(QStringLiteral("DB")));
 }
 
@@ -573,6 +660,7 @@ void TstVolontario::unsavedWorkAsksBeforeClosing_data()
     QTest::newRow("box, No: dropped") << "box" << int(QMessageBox::No) << false;
     QTest::newRow("slot, Sì: saved") << "slot" << int(QMessageBox::Yes) << false;
     QTest::newRow("clothing, Annulla: kept open") << "clothing" << int(QMessageBox::Cancel) << true;
+    QTest::newRow("level x, Sì: error box, kept open") << "bad level" << int(QMessageBox::Yes) << true;
 }
 
 void TstVolontario::unsavedWorkAsksBeforeClosing()
@@ -591,10 +679,24 @@ void TstVolontario::unsavedWorkAsksBeforeClosing()
     if (work == QLatin1String("box")) type(r.f.Edit9, QStringLiteral("Idraulico"));
     if (work == QLatin1String("slot")) r.f.CheckListBox1->item(0)->setCheckState(Qt::Checked);
     if (work == QLatin1String("clothing")) r.f.appendVestito();
+    if (work == QLatin1String("bad level")) {
+        type(r.f.Edit9, QStringLiteral("Idraulico"));
+        type(r.f.Edit10, QStringLiteral("x"));
+    }
     if (answer != QMessageBox::NoButton) a.answer(QMessageBox::StandardButton(answer));
     QTest::keyClick(&r.f, Qt::Key_Escape);
 
-    QCOMPARE(a.texts(), work == QLatin1String("none") ? QStringList() : QStringList{QStringLiteral("Salvare le modifiche?")});
+    if (work == QLatin1String("bad level")) {
+        // The save fails: its error box follows the question, and nothing typed is lost.
+        QCOMPARE(a.messages().size(), 2);
+        QCOMPARE(a.messages()[0].text, QStringLiteral("Salvare le modifiche?"));
+        QCOMPARE(a.messages()[1].icon, QMessageBox::Critical);
+        QVERIFY2(a.messages()[1].text.contains(QStringLiteral("Incorrect integer value")), qPrintable(a.messages()[1].text));
+        QCOMPARE(r.f.Edit9->text(), QStringLiteral("Idraulico"));
+        QVERIFY(r.f.isModified());
+    } else {
+        QCOMPARE(a.texts(), work == QLatin1String("none") ? QStringList() : QStringList{QStringLiteral("Salvare le modifiche?")});
+    }
     QCOMPARE(r.f.isVisible(), open);
     QCOMPARE(column(id, QStringLiteral("Professione")), QStringLiteral("Fabbro"));
     QCOMPARE(TestDb::count(QStringLiteral("disponibilita"), QStringLiteral("IDV=%1 and IDT=%2").arg(id).arg(slot)),

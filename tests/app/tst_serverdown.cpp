@@ -1,0 +1,220 @@
+// With the server out of reach, one user action in a window shows at most one error box:
+// a keystroke in any box of any module window (the filter boxes of the lists above all),
+// with a window manager that brings the window back in front whenever a box closes, as
+// a desktop does. A window that re-read its lists each time it came back in front showed
+// a box for the keystroke and then one more for every box that closed.
+#include "activities/TFoAttivita.h"
+#include "activities/TFoEleAtt.h"
+#include "activities/TFoEleEve.h"
+#include "activities/TFoEvento.h"
+#include "activities/TFoIncontri.h"
+#include "appointments/TFoAppunta.h"
+#include "appointments/TFoEleApp.h"
+#include "appointments/TFoMedici.h"
+#include "appointments/TFoMedico.h"
+#include "donors/TFoDonatore.h"
+#include "donors/TFoEleDon.h"
+#include "donors/TFoRepDon.h"
+#include "notices/TFoMail.h"
+#include "notices/TFoNotizie.h"
+#include "notices/TFoProt.h"
+#include "notices/TFoStat.h"
+#include "platform/Db.h"
+#include "platform/Guard.h"
+#include "services/TFoElenco.h"
+#include "services/TFoGiorno.h"
+#include "services/TFoRipeti.h"
+#include "services/TFoServizio.h"
+#include "services/TFoStandby.h"
+#include "services/TFoTempi.h"
+#include "shifts/TFoDispo.h"
+#include "shifts/TFoIMTurni.h"
+#include "shifts/TFoOrari.h"
+#include "shifts/TFoTurni.h"
+#include "stock/TFarmaci.h"
+#include "stock/TFoCheck.h"
+#include "stock/TFoFarMov.h"
+#include "stock/TFoFarma.h"
+#include "stock/TFoLotto.h"
+#include "stock/TFoScarichi.h"
+#include "support/Answerer.h"
+#include "support/TestDb.h"
+#include "support/WindowManager.h"
+#include "vehicles/TFoAutop.h"
+#include "vehicles/TFoManut.h"
+#include "vehicles/TFoMezzi.h"
+#include "volunteers/TFoEleVds.h"
+#include "volunteers/TFoPatente.h"
+#include "volunteers/TFoPatenti.h"
+#include "volunteers/TFoPresenze.h"
+#include "volunteers/TFoTitoli.h"
+#include "volunteers/TFoVolontario.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QtTest>
+
+using vlmtest::Answerer;
+using vlmtest::TestDb;
+
+using Make = std::function<QDialog *()>;
+Q_DECLARE_METATYPE(Make)
+
+namespace {
+// The boxes a user can type into, in creation order.
+QList<QLineEdit *> typeable(QWidget *w)
+{
+    QList<QLineEdit *> out;
+    for (QLineEdit *e : w->findChildren<QLineEdit *>()) {
+        if (!e->isVisible() || !e->isEnabled() || e->isReadOnly()) continue;
+        QWidget *p = e->parentWidget();
+        if (p && (p->inherits("QAbstractItemView") || (p->parentWidget() && p->parentWidget()->inherits("QAbstractItemView"))))
+            continue;  // a cell being edited
+        if (p && p->inherits("QAbstractSpinBox")) continue;
+        out << e;
+    }
+    return out;
+}
+
+QString nameOf(const QLineEdit *e)
+{
+    const QWidget *p = e->parentWidget();
+    return qobject_cast<const QComboBox *>(p) ? p->objectName() : e->objectName();
+}
+}  // namespace
+
+class TstServerDown : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { VLM_TEST_INIT; }
+    void init() { TestDb::reset(); }
+    void cleanupTestCase() { TestDb::dropProgram(); }
+
+    void oneBoxPerKeystroke_data();
+    void oneBoxPerKeystroke();
+    void oneBoxOpening_data() { oneBoxPerKeystroke_data(); }
+    void oneBoxOpening();
+};
+
+void TstServerDown::oneBoxPerKeystroke_data()
+{
+    QTest::addColumn<Make>("make");
+    auto row = [](const char *name, Make m) { QTest::newRow(name) << m; };
+    row("TFoEleAtt", [] { return new TFoEleAtt(9); });
+    row("TFoAttivita", [] { return new TFoAttivita(0); });
+    row("TFoEleEve", [] { return new TFoEleEve; });
+    row("TFoEvento", [] { return new TFoEvento(0); });
+    row("TFoIncontri", [] { return new TFoIncontri(0, 0); });
+    row("TFoAppunta", [] { return new TFoAppunta; });
+    row("TFoEleApp", [] { return new TFoEleApp; });
+    row("TFoMedici", [] { return new TFoMedici; });
+    row("TFoMedico", [] { return new TFoMedico; });
+    row("TFoDonatore", [] { return new TFoDonatore; });
+    row("TFoEleDon", [] { return new TFoEleDon; });
+    row("TFoRepDon", [] { return new TFoRepDon; });
+    row("TFoMail", [] { return new TFoMail; });
+    row("TFoNotizie", [] { return new TFoNotizie; });
+    row("TFoProt", [] { return new TFoProt; });
+    row("TFoStat", [] { return new TFoStat; });
+    row("TFoElenco", [] { return new TFoElenco; });
+    row("TFoGiorno", [] { return new TFoGiorno; });
+    row("TFoRipeti", [] { return new TFoRipeti; });
+    row("TFoServizio", [] { return new TFoServizio; });
+    row("TFoStandby", [] { return new TFoStandby; });
+    row("TFoTempi", [] { return new TFoTempi; });
+    row("TFoDispo", [] { return new TFoDispo; });
+    row("TFoIMTurni", [] { return new TFoIMTurni; });
+    row("TFoOrari", [] { return new TFoOrari; });
+    row("TFoTurni", [] { return new TFoTurni; });
+    row("TFarmaci", [] { return new TFarmaci; });
+    row("TFoCheck", [] { return new TFoCheck; });
+    row("TFoFarMov", [] { return new TFoFarMov; });
+    row("TFoFarma", [] { return new TFoFarma; });
+    row("TFoLotto", [] { return new TFoLotto; });
+    row("TFoScarichi", [] { return new TFoScarichi; });
+    row("TFoAutop", [] { return new TFoAutop(9); });
+    row("TFoManut", [] { return new TFoManut; });
+    row("TFoMezzi", [] { return new TFoMezzi; });
+    row("TFoEleVds", [] { return new TFoEleVds; });
+    row("TFoPatente", [] { return new TFoPatente; });
+    row("TFoPatenti", [] { return new TFoPatenti(9); });
+    row("TFoPresenze", [] { return new TFoPresenze; });
+    row("TFoTitoli", [] { return new TFoTitoli; });
+    row("TFoVolontario", [] { return new TFoVolontario; });
+}
+
+void TstServerDown::oneBoxPerKeystroke()
+{
+    QFETCH(Make, make);
+    TestDb::addPerson(QStringLiteral("Rossi Mario"));
+    Answerer a;  // answers whatever a window shows when it opens on an empty database
+    std::unique_ptr<QDialog> w(make());
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QTest::qWait(50);
+    const QList<QLineEdit *> boxes = typeable(w.get());
+    vlmtest::WindowManager wm(w.get());
+    const vlm::DbConfig good = vlm::alias();
+    vlm::DbConfig bad = good;
+    bad.host.clear();
+    bad.port = 0;
+    bad.socket = QStringLiteral("/nonexistent/mysqld.sock");
+    vlm::setAlias(bad);
+    struct Back {
+        vlm::DbConfig cfg;
+        ~Back() { vlm::setAlias(cfg); }  // however the test ends
+    } back{good};
+    QStringList report;
+    for (QLineEdit *e : boxes) {
+        if (!e->isVisible() || !e->isEnabled()) continue;
+        // Two user actions: moving into the box (leaving the one before), then a keystroke.
+        a.clear();
+        e->setFocus(Qt::TabFocusReason);
+        QTest::qWait(120);
+        if (a.messages().size() > 1) report << QStringLiteral("into %1: %2 boxes").arg(nameOf(e)).arg(a.messages().size());
+        a.clear();
+        QTest::keyClick(e, Qt::Key_T);
+        QTest::qWait(120);
+        if (a.messages().size() > 1) report << QStringLiteral("%1: %2 boxes").arg(nameOf(e)).arg(a.messages().size());
+        if (!e->isVisible() || !e->isEnabled() || !w->isVisible()) continue;
+        // Enter: the search of the boxes that search on it.
+        a.clear();
+        QTest::keyClick(e, Qt::Key_Return);
+        QTest::qWait(120);
+        if (a.messages().size() > 1) report << QStringLiteral("Enter in %1: %2 boxes").arg(nameOf(e)).arg(a.messages().size());
+    }
+    QVERIFY2(report.isEmpty(), qPrintable(report.join(QStringLiteral("; "))));
+}
+
+void TstServerDown::oneBoxOpening()
+{
+    QFETCH(Make, make);
+    TestDb::addPerson(QStringLiteral("Rossi Mario"));
+    Answerer a;
+    const vlm::DbConfig good = vlm::alias();
+    vlm::DbConfig bad = good;
+    bad.host.clear();
+    bad.port = 0;
+    bad.socket = QStringLiteral("/nonexistent/mysqld.sock");
+    vlm::setAlias(bad);
+    struct Back {
+        vlm::DbConfig cfg;
+        ~Back() { vlm::setAlias(cfg); }  // however the test ends
+    } back{good};
+    // Opened as the main window opens it: inside a handler, so that a window whose
+    // creation fails shows its error box and does not open.
+    std::unique_ptr<QDialog> w;
+    std::unique_ptr<vlmtest::WindowManager> wm;
+    vlm::guard([&] {
+        w.reset(make());
+        wm = std::make_unique<vlmtest::WindowManager>(w.get());
+        w->show();
+    });
+    QTest::qWait(300);
+    wm.reset();
+    QVERIFY2(a.messages().size() <= 1, qPrintable(QStringLiteral("%1 boxes: ").arg(a.messages().size()) + a.texts().join(QLatin1Char('|')).left(300)));
+}
+
+QTEST_MAIN(TstServerDown)
+#include "tst_serverdown.moc"
