@@ -7,6 +7,11 @@
 -- binds an empty text as an empty string, never as NULL.
 -- Dates and times that may be missing are NULL.
 
+-- The database's own default as well: what is created or loaded without naming a
+-- character set (a file read by LOAD DATA among them) is utf8mb4, whatever the server's
+-- default, so that accented names arrive intact on any server.
+ALTER DATABASE CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci;
+
 CREATE TABLE volontari (
   ID INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   Nome VARCHAR(100) NOT NULL DEFAULT '',

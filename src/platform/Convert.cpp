@@ -2,6 +2,7 @@
 #include "platform/Db.h"
 
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <cmath>
 
@@ -109,6 +110,16 @@ int monthFromItalian(const QString &name)
     for (int i = 0; i < 12; ++i)
         if (n.compare(QString::fromUtf8(kMonths[i]), Qt::CaseInsensitive) == 0) return i + 1;
     return 0;
+}
+
+QString fileText(const QByteArray &bytes, bool *utf8)
+{
+    QStringDecoder u(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = u.decode(bytes);
+    const bool ok = !u.hasError();
+    if (!ok) text = QString::fromLatin1(bytes);
+    if (utf8) *utf8 = ok;
+    return text;
 }
 
 }  // namespace vlm

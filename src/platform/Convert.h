@@ -37,4 +37,9 @@ QString italianWeekday(const QDate &d);           // "Lunedì" ... "Domenica"
 QString italianMonth(int month);                  // 1 -> "Gennaio"
 int monthFromItalian(const QString &name);        // 0 when unknown
 
+// The text of a file brought in from elsewhere: UTF-8 when its bytes are valid UTF-8 (what
+// the portals and spreadsheets write today), otherwise Latin-1 (older Windows programs).
+// `utf8`, when given, says which it was.
+QString fileText(const QByteArray &bytes, bool *utf8 = nullptr);
+
 }  // namespace vlm

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -167,9 +168,18 @@ void TFoTurni::importa(const QString &fileName)
     // The file name goes into the statement as a string literal: quotes and backslashes
     // in a folder or file name are escaped so that they cannot end or change it.
     const QString path = QDir::fromNativeSeparators(fileName);
+    // The server is told the file's character set: left to itself it reads the file in the
+    // database's default, and on a latin1 database an accented name arrives garbled and
+    // matches nobody. A sheet saved as UTF-8 is read as such, any other as Windows Latin-1.
+    bool utf8 = true;
+    {
+        QFile f(fileName);
+        if (f.open(QIODevice::ReadOnly)) fileText(f.readAll(), &utf8);
+    }
     q.clear();
-    q.add(QStringLiteral("LOAD DATA LOCAL INFILE ") + letterale(path) +
-          QStringLiteral(" INTO TABLE TurniTmp FIELDS TERMINATED BY ',' (`Giorno`, `WEEKDAY`, `TIPO`, `T1`, `T2`, "
+    q.add(QStringLiteral("LOAD DATA LOCAL INFILE ") + letterale(path) + QStringLiteral(" INTO TABLE TurniTmp CHARACTER SET ") +
+          (utf8 ? QStringLiteral("utf8mb4") : QStringLiteral("latin1")) +
+          QStringLiteral(" FIELDS TERMINATED BY ',' (`Giorno`, `WEEKDAY`, `TIPO`, `T1`, `T2`, "
                          "`T3`, `T4`, `T5`, `T6`, `T7`, `T8`)"));
     q.exec();
 

@@ -127,6 +127,10 @@ TFoEleVds::TFoEleVds(QWidget *parent) : ListWindow(parent)
     on(CheckBox2, &QCheckBox::clicked, this, [this] { Aggiorna(); });
     on(DBGrid1, &DBGrid::rowDoubleClicked, this, [this] { DBGrid1DblClick(); });
     on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    on(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    on(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    on(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
 }
 
 TFoEleVds::~TFoEleVds() = default;

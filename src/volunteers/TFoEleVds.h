@@ -54,6 +54,17 @@ public:
     void Aggiorna();        // builds the list from the filters
     void DBGrid1DblClick();
     void Button1Click();    // "Nuovo"
+    void Button2Click();    // "Import": a Google contacts file or a Quarvo export
+    void Button3Click();    // "Export (Google)": contatti.csv in the temp folder
+    void Button4Click();    // "Invio Mail": the mail window, every listed address as blind copy
+    void Button5Click();    // "Stampa": the printed list
+
+    // Reads a file of people (a Google contacts file when it is named GOOGLE.CSV in any
+    // letter case, otherwise a Quarvo export): the people it does not know are offered for
+    // insertion, for the ones it knows each changed value is asked about.
+    void importFile(const QString &path);
+    // Writes the people of the list's filter as a Google contacts file.
+    void exportContacts(const QString &path);
 
     // Background of a row by its last activity: yellow after 31 days, red after 120.
     QVariant rowColor(int row) const;

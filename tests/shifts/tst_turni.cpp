@@ -256,6 +256,37 @@ private slots:
         QCOMPARE(rows[1].idv, qint64(0));
     }
 
+    // A database whose default is latin1 (made by hand on a shared server, or MariaDB's
+    // own default) still gets accented names right, from a sheet saved as UTF-8 or as
+    // Windows Latin-1: the import says the file's character set.
+    void accentedNamesOnLatin1Database_data()
+    {
+        QTest::addColumn<bool>("utf8");
+        QTest::newRow("UTF-8 sheet") << true;
+        QTest::newRow("Latin-1 sheet") << false;
+    }
+    void accentedNamesOnLatin1Database()
+    {
+        QFETCH(bool, utf8);
+        const qint64 zoe = TestDb::addPerson(QStringLiteral("Àlberti Zoë"));
+        TestDb::exec(QStringLiteral("ALTER DATABASE `%1` CHARACTER SET latin1 COLLATE latin1_swedish_ci").arg(TestDb::name()));
+        struct Back {
+            ~Back()
+            {
+                TestDb::exec(QStringLiteral("ALTER DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci").arg(TestDb::name()));
+            }
+        } back;
+        const QString text = QStringLiteral(",,Turni Marzo 2026,,,,,,,,\r\n,,,MSA1,,,,,,,\r\n,,,8-14,,,,,,,\r\n"
+                                            "3,Mar,Notte,Àlberti Zoë,,,,,,\r\n");
+        const QString path = sheet(QStringLiteral("accenti.csv"), utf8 ? text.toUtf8() : text.toLatin1());
+        TFoTurni w;
+        w.show();
+        QVERIFY(importThrough(w, path).isEmpty());
+        const QList<Row> rows = turni();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].idv, zoe);
+    }
+
     // Importing twice: with "Sovrascrivere" each day of the sheet is replaced, a day not in the
     // sheet stays; without it a second copy is added.
     void replaceOrAdd()
