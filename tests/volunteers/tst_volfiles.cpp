@@ -291,8 +291,9 @@ void TstVolFiles::googleInsertTakesGoogleColumns()
     const QString path = m_tmp.filePath(QStringLiteral("GOOGLE.CSV"));
     const QString row = google(QStringLiteral("Núñez "), QStringLiteral(" José"), QStringLiteral("NNZJSO70A01Z131X"),
                                QStringLiteral("\"Calle Mayor, 5\""), QStringLiteral("Città"), QStringLiteral("10100"),
-                               QStringLiteral("j@x.es"), QStringLiteral("333 1 ::: 347 2"), QStringLiteral("\"riga \"\"uno\"\"\""));
-    // Latin-1 bytes: read as Latin-1 because they are no valid UTF-8.
+                               QStringLiteral("j@x.es"), QStringLiteral("333 1 ::: 347 2"), QStringLiteral("\"riga \"\"uno\"\"\ndue\""));
+    // Latin-1 bytes: read as Latin-1 because they are no valid UTF-8. The notes hold a
+    // quoted line feed, which belongs to the line.
     writeFile(path, (googleHeader() + QStringLiteral("\r\n") + row + QStringLiteral("\r\n")).toLatin1());
     Answerer a;
     TFoEleVds w;
@@ -304,7 +305,7 @@ void TstVolFiles::googleInsertTakesGoogleColumns()
     QCOMPARE(a.texts().size(), 2);
     QCOMPARE(TestDb::scalar(QStringLiteral("select concat_ws('|',Nome,Indirizzo,Citta,CAP,Mail,Cellulare,Cellulare2,Note,"
                                            "Codicefiscale,LivelloA1) from volontari")).toString(),
-             QStringLiteral("Núñez José|Calle Mayor, 5|Città|10100|j@x.es|333 1|347 2|riga \"uno\"|NNZJSO70A01Z131X|Temporaneo"));
+             QStringLiteral("Núñez José|Calle Mayor, 5|Città|10100|j@x.es|333 1|347 2|riga \"uno\"\ndue|NNZJSO70A01Z131X|Temporaneo"));
 }
 
 void TstVolFiles::longImportShowsProgressAndCancels()
