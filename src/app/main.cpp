@@ -1,3 +1,4 @@
+#include "app/Console.h"
 #include "app/TFormMain.h"
 #include "platform/Db.h"
 #include "platform/Guard.h"
@@ -11,6 +12,8 @@
 
 int main(int argc, char **argv)
 {
+    // The administrator's commands (backup, restore, upgrade) need no display.
+    if (const int rc = vlm::console::run(argc, argv); rc >= 0) return rc;
     // Without a display Qt would abort with its own English message: say plainly what is
     // missing and stop with an error status.
     if (const QString missing = vlm::graphicalSessionMissing(); !missing.isEmpty()) {

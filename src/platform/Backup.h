@@ -1,0 +1,51 @@
+#pragma once
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// Copies of the database: a consistent dump taken while the desks keep working
+// (mariadb-dump in one transaction, views, routines and triggers included), compressed,
+// in a folder of its own, kept by rotation; and the way back from one. Every function works
+// on the database the alias names (vlm::alias()) and throws DbError with a message for the
+// operator when it cannot do what it says.
+namespace vlm::backup {
+
+struct Info {
+    QString file;
+    QString database;
+    int version = 0;     // the schema version of the database copied
+    QDateTime taken;     // local time
+};
+
+// VLM_BACKUP_DIR, else "backup" in the user's data folder.
+QString defaultFolder();
+
+// Takes a backup into `folder` (created when missing): valdrena-<database>-<yyyyMMdd-HHmmss>.sql.gz,
+// written under a temporary name and renamed once read back whole. `progress` hears the bytes
+// written so far.
+Info take(const QString &folder, const std::function<void(qint64)> &progress = {});
+
+// Reads a backup through and says what it holds. Throws for a file that cannot be read, that
+// is no backup of this program, or that is cut short or damaged.
+Info inspect(const QString &file);
+
+// Replaces the database with the backup. The file is read through first (a bad one changes
+// nothing), then the current state is backed up into `safetyFolder`, then every table and
+// view is replaced by the backup's. A load that fails puts the state from before back.
+// Returns the safety backup.
+Info restore(const QString &file, const QString &safetyFolder, const std::function<void(qint64)> &progress = {});
+
+// The backups of a folder (by their names), newest first.
+QList<Info> list(const QString &folder);
+// Whether a backup of the alias's database was taken in the folder on that day.
+bool takenOn(const QString &folder, const QDate &day);
+
+// Rotation: every backup of `today`; of the days before, the newest of each of the last 7
+// days, of each of the last 4 weeks and of each of the last 12 months. Returns the ones to keep.
+QList<QDateTime> keep(const QList<QDateTime> &taken, const QDate &today);
+// Deletes the backups of the folder that rotation does not keep; returns their names.
+QStringList rotate(const QString &folder, const QDate &today);
+
+}  // namespace vlm::backup
