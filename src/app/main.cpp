@@ -1,4 +1,5 @@
 #include "app/Console.h"
+#include "app/DatabaseReady.h"
 #include "app/TFormMain.h"
 #include "platform/Db.h"
 #include "platform/Guard.h"
@@ -31,8 +32,15 @@ int main(int argc, char **argv)
 
     // No shared server configured: run on the program's own local server.
     vlm::LocalServer local;
-    if (vlm::alias().isLocalDefault())
-        vlm::guard([&] { local.start(); });
+    const bool ownServer = vlm::alias().isLocalDefault();
+    const bool started = !ownServer || vlm::guard([&] { local.start(); });
+    // A database this version cannot use as it is: upgraded on the own server, refused on
+    // a shared one.
+    if (started && !vlm::startup::databaseReady(ownServer)) {
+        vlm::disconnectAll();
+        local.stop();
+        return 3;
+    }
 
     int rc;
     {
