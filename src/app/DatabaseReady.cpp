@@ -59,6 +59,13 @@ void upgradeOwn(QWidget *parent, int from)
 
 }  // namespace
 
+namespace {
+bool g_own = false;
+}
+
+void setOwnServer(bool own) { g_own = own; }
+bool ownServer() { return g_own; }
+
 bool databaseReady(bool ownServer, QWidget *parent)
 {
     int version = 0;

@@ -14,4 +14,8 @@ namespace vlm::startup {
 // use. Returns false when the program must not start (the message has been shown).
 bool databaseReady(bool ownServer, QWidget *parent = nullptr);
 
+// Whether the program runs on its own local server (set once at start-up).
+void setOwnServer(bool own);
+bool ownServer();
+
 }  // namespace vlm::startup

@@ -3,6 +3,7 @@
 #include "activities/TFoEleAtt.h"
 #include "activities/TFoEleEve.h"
 #include "platform/Pictures.h"
+#include "app/BackupMenu.h"
 #include "app/TFoLogin.h"
 #include "app/TFoScCheck.h"
 #include "appointments/TFoEleApp.h"
@@ -168,6 +169,8 @@ void TFormMain::buildMenu()
     act(Check1, pat, "Check1", QStringLiteral("Check"), &TFormMain::Check1Click);
     act(MezziMenu1, aut, "MezziMenu1", QStringLiteral("Mezzi "), &TFormMain::AutoparcoMezziClick);
     act(Standby1, aut, "Standby1", QStringLiteral("Stand-by"), &TFormMain::StandbyClick);
+
+    Backup1 = vlm::backupmenu::build(mb, this);
 }
 
 // ---------------------------------------------------------------- login state
@@ -184,6 +187,7 @@ void TFormMain::setLoggedIn(qint64 id, qint64 livello, const QString &nome)
     m_userName = nome;
     Login1->setText(QStringLiteral("Logout"));
     if (m_areaDigit == 9) Opzioni1->menuAction()->setVisible(true);
+    Backup1->menuAction()->setVisible(livello == vlm::backupmenu::kHighestLevel);
     updateCaption();
 }
 
@@ -240,6 +244,7 @@ void TFormMain::logout()
     m_areaDigit = -1;
     m_livello = 0;
     Opzioni1->menuAction()->setVisible(false);
+    Backup1->menuAction()->setVisible(false);
     setLoggedOut();
 }
 

@@ -38,6 +38,7 @@ public:
     QAction *ConfigMail1;
     QAction *Elenco1, *AppuntamentiMenu1;
     QAction *GestionePat1, *Check1, *MezziMenu1, *Standby1;
+    QMenu *Backup1;         // the administrator's: hidden below the highest level
 
     // Handlers.
     void Login1Click();

@@ -33,6 +33,7 @@ int main(int argc, char **argv)
     // No shared server configured: run on the program's own local server.
     vlm::LocalServer local;
     const bool ownServer = vlm::alias().isLocalDefault();
+    vlm::startup::setOwnServer(ownServer);
     const bool started = !ownServer || vlm::guard([&] { local.start(); });
     // A database this version cannot use as it is: upgraded on the own server, refused on
     // a shared one.

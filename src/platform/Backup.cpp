@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -136,10 +137,14 @@ void load(const QString &file, const std::function<void(qint64)> &progress)
 
 }  // namespace
 
+void setChosenFolder(const QString &folder) { QSettings().setValue(QStringLiteral("backup/folder"), folder); }
+
 QString defaultFolder()
 {
     const QString env = qEnvironmentVariable("VLM_BACKUP_DIR");
     if (!env.isEmpty()) return env;
+    const QString chosen = QSettings().value(QStringLiteral("backup/folder")).toString();
+    if (!chosen.isEmpty()) return chosen;
     return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/backup");
 }
 

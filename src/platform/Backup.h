@@ -19,8 +19,11 @@ struct Info {
     QDateTime taken;     // local time
 };
 
-// VLM_BACKUP_DIR, else "backup" in the user's data folder.
+// VLM_BACKUP_DIR, else the folder chosen at this workstation (setChosenFolder), else
+// "backup" in the user's data folder.
 QString defaultFolder();
+// Remembers the workstation's backup folder (an outside disk, a network share).
+void setChosenFolder(const QString &folder);
 
 // Takes a backup into `folder` (created when missing): valdrena-<database>-<yyyyMMdd-HHmmss>.sql.gz,
 // written under a temporary name and renamed once read back whole. `progress` hears the bytes

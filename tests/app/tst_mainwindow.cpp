@@ -386,9 +386,11 @@ void TstMainWindow::layoutAndMenus()
     QVERIFY(!w.Button1->isVisible() && !w.Button2->isVisible());
     QStringList top;
     for (QAction *a : w.menuBar()->actions()) top << a->text();
+    // The branch's own menus, then the administrator's "Backup" (hidden below the highest level).
     QCOMPARE(top, (QStringList{"Login", "Notizie", "Statistiche", "Volontari", "Donatori", "Farmaci", "Opzioni",
-                              "Specialisti", "Autoparco"}));
+                              "Specialisti", "Autoparco", "Backup"}));
     QVERIFY(!w.Statistiche1->isVisible());
+    QVERIFY(!w.Backup1->menuAction()->isVisible());
 }
 
 QTEST_MAIN(TstMainWindow)

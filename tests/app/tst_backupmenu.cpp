@@ -1,0 +1,165 @@
+// The main window's "Backup" menu: only for the highest level; a backup now into the
+// backup folder; the folder chosen at the workstation; a restore that names the backup's
+// day and time before it replaces anything.
+#include "app/TFormMain.h"
+#include "platform/Backup.h"
+#include "platform/Db.h"
+#include "support/Answerer.h"
+#include "support/TestDb.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QtTest>
+
+using vlmtest::Answerer;
+using vlmtest::TestDb;
+
+namespace {
+
+qint64 addUser(const QString &utente, int digit)
+{
+    return TestDb::addPerson(QStringLiteral("Utente ") + utente, QStringLiteral("Utente,Password,LivelloF,LivelloM,LivelloS,LivelloV,LivelloA,LivelloP"),
+                             QStringLiteral("'%1','',9,9,9,9,9,%2").arg(utente).arg(digit));
+}
+
+QAction *action(TFormMain &w, const char *name) { return w.findChild<QAction *>(QString::fromLatin1(name)); }
+
+QString elenchi() { return TestDb::scalar(QStringLiteral("checksum table Elenchi")).toString() + TestDb::scalar(QStringLiteral("select count(*) from Elenchi")).toString(); }
+
+void pickFile(Answerer &a, const QString &path)
+{
+    a.onDialog(QStringLiteral("OpenDialog1"), [path](QWidget *w) {
+        auto *d = static_cast<QFileDialog *>(w);
+        d->setDirectory(QFileInfo(path).absolutePath());
+        d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QFileInfo(path).absoluteFilePath());
+        static_cast<QDialog *>(d)->accept();
+    });
+}
+
+}  // namespace
+
+class TstBackupMenu : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);  // the chosen folder goes to a test settings file
+        VLM_TEST_INIT;
+        QVERIFY(m_dir.isValid());
+    }
+    void init()
+    {
+        TestDb::reset();
+        qputenv("VLM_BACKUP_DIR", m_dir.path().toUtf8());
+        QDir(m_dir.path()).removeRecursively();
+        QDir().mkpath(m_dir.path());
+    }
+    void cleanupTestCase() { TestDb::dropProgram(); }
+
+    void onlyForTheHighestLevel();
+    void backupNowThenRestore();
+    void folderChosenAtTheWorkstation();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TstBackupMenu::onlyForTheHighestLevel()
+{
+    addUser(QStringLiteral("capo"), 9);
+    addUser(QStringLiteral("quasi"), 8);
+    qputenv("USERNAME", "quasi");
+    {
+        TFormMain w;
+        QVERIFY(w.userId() > 0);
+        QVERIFY(!w.Backup1->menuAction()->isVisible());
+    }
+    qputenv("USERNAME", "capo");
+    TFormMain w;
+    QVERIFY(w.Backup1->menuAction()->isVisible());
+    w.Login1->trigger();  // logout
+    QVERIFY(!w.Backup1->menuAction()->isVisible());
+}
+
+void TstBackupMenu::backupNowThenRestore()
+{
+    addUser(QStringLiteral("capo"), 9);
+    qputenv("USERNAME", "capo");
+    TFormMain w;
+    const QString before = elenchi();
+    Answerer a;
+    action(w, "BackupOra1")->trigger();
+    const QList<vlm::backup::Info> made = vlm::backup::list(m_dir.path());
+    QCOMPARE(made.size(), 1);
+    QCOMPARE(a.messages().size(), 1);
+    QVERIFY(a.texts().first().contains(QFileInfo(made.first().file).fileName()));
+
+    TestDb::exec(QStringLiteral("delete from Elenchi limit 5"));
+    const QString changed = elenchi();
+    // No: nothing replaced.
+    a.clear();
+    a.answer(QMessageBox::No);
+    pickFile(a, made.first().file);
+    action(w, "Ripristina1")->trigger();
+    QCOMPARE(a.messages().size(), 1);
+    const QString question = a.texts().first();
+    QVERIFY2(question.contains(made.first().taken.toString(QStringLiteral("dd/MM/yyyy"))) &&
+                 question.contains(made.first().taken.toString(QStringLiteral("HH:mm:ss"))),
+             qPrintable(question));
+    QCOMPARE(elenchi(), changed);
+    // Yes: the rows of the backup, and the state before kept in another backup.
+    a.clear();
+    a.answer(QMessageBox::Yes);
+    pickFile(a, made.first().file);
+    action(w, "Ripristina1")->trigger();
+    QCOMPARE(a.messages().size(), 2);
+    QVERIFY(a.texts().last().startsWith(QStringLiteral("Database ripristinato")));
+    QCOMPARE(elenchi(), before);
+    QCOMPARE(vlm::backup::list(m_dir.path()).size(), 2);
+
+    // A file that is no backup: the error box, nothing replaced.
+    const QString bad = m_dir.filePath(QStringLiteral("altro.sql.gz"));
+    QFile f(bad);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("niente");
+    f.close();
+    a.clear();
+    pickFile(a, bad);
+    action(w, "Ripristina1")->trigger();
+    QCOMPARE(a.messages().size(), 1);
+    QCOMPARE(a.messages().first().icon, QMessageBox::Critical);
+    QCOMPARE(elenchi(), before);
+}
+
+void TstBackupMenu::folderChosenAtTheWorkstation()
+{
+    addUser(QStringLiteral("capo"), 9);
+    qputenv("USERNAME", "capo");
+    TFormMain w;
+    Answerer a;
+    // Fixed by the setting: said so, nothing asked.
+    action(w, "CartellaBackup1")->trigger();
+    QCOMPARE(a.messages().size(), 1);
+    QVERIFY(a.texts().first().contains(QStringLiteral("VLM_BACKUP_DIR")));
+
+    qunsetenv("VLM_BACKUP_DIR");
+    const QString chosen = m_dir.filePath(QStringLiteral("disco-esterno"));
+    QDir().mkpath(chosen);
+    a.clear();
+    a.onDialog(QStringLiteral("FolderDialog1"), [chosen](QWidget *d) {
+        auto *fd = static_cast<QFileDialog *>(d);
+        fd->setDirectory(chosen);
+        fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(chosen);
+        static_cast<QDialog *>(fd)->accept();
+    });
+    action(w, "CartellaBackup1")->trigger();
+    QCOMPARE(QDir(vlm::backup::defaultFolder()).canonicalPath(), QDir(chosen).canonicalPath());
+    action(w, "BackupOra1")->trigger();
+    QCOMPARE(vlm::backup::list(chosen).size(), 1);
+    vlm::backup::setChosenFolder(QString());
+}
+
+QTEST_MAIN(TstBackupMenu)
+#include "tst_backupmenu.moc"
