@@ -51,9 +51,19 @@ std::unique_ptr<QTemporaryFile> optionFile()
     QString t = QStringLiteral("[client]\n");
     if (!c.user.isEmpty()) t += QStringLiteral("user=") + quoted(c.user) + QLatin1Char('\n');
     t += QStringLiteral("password=") + quoted(c.password) + QLatin1Char('\n');
-    if (!c.socket.isEmpty()) t += QStringLiteral("socket=") + quoted(c.socket) + QLatin1Char('\n');
-    if (!c.host.isEmpty()) t += QStringLiteral("host=") + quoted(c.host) + QLatin1Char('\n');
-    if (c.port > 0) t += QStringLiteral("port=%1\n").arg(c.port);
+    if (!c.socket.isEmpty()) {
+        t += QStringLiteral("socket=") + quoted(c.socket) + QLatin1Char('\n');
+    } else if (!c.host.isEmpty()) {
+        // Of a cluster's servers, the one the program's last connection found answering.
+        DbConfig inUse;
+        inUse.host = serverInUse();
+        inUse.port = c.port;
+        const DbConfig::Server s = inUse.servers().first();
+        t += QStringLiteral("host=") + quoted(s.host) + QLatin1Char('\n');
+        if (s.port > 0) t += QStringLiteral("port=%1\n").arg(s.port);
+    } else if (c.port > 0) {
+        t += QStringLiteral("port=%1\n").arg(c.port);
+    }
     f->write(t.toUtf8());
     f->flush();
     return f;

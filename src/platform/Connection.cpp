@@ -33,14 +33,9 @@ qint64 readInsertedKey(const QString &connectionName)
     return id;
 }
 
-}  // namespace
-
-void setBeforeKeyReadHook(std::function<void(const QString &)> hook) { beforeKeyRead() = std::move(hook); }
-
-qint64 insertWithKey(Query &insert)
+qint64 insertOnce(Query &insert, bool own)
 {
     const QString c = insert.connectionName();
-    const bool own = !inTransaction(c);
     try {
         if (own) startTransaction(c);
         insert.exec();
@@ -60,6 +55,26 @@ qint64 insertWithKey(Query &insert)
             }
         }
         throw;
+    }
+}
+
+}  // namespace
+
+void setBeforeKeyReadHook(std::function<void(const QString &)> hook) { beforeKeyRead() = std::move(hook); }
+
+qint64 insertWithKey(Query &insert)
+{
+    const QString c = insert.connectionName();
+    const bool own = !inTransaction(c);
+    // In a transaction of its own, a unit that lost to another desk's save of the same rows
+    // (undone whole by the server) runs once more; inside the caller's, the caller's whole
+    // work is lost and the error goes to the caller.
+    for (int attempt = 0;; ++attempt) {
+        try {
+            return insertOnce(insert, own);
+        } catch (const DbError &e) {
+            if (!own || attempt > 0 || e.code() != kConflictError) throw;
+        }
     }
 }
 

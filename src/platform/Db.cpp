@@ -54,12 +54,50 @@ static void materializeQueries(const QString &name)
 
 static QString qtName(const QString &name) { return QStringLiteral("vlm:") + name.toUpper(); }
 
+QList<DbConfig::Server> DbConfig::servers() const
+{
+    QList<Server> out;
+    for (const QString &piece : host.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString part = piece.trimmed();
+        if (part.isEmpty()) continue;
+        Server s{part, port};
+        if (part.startsWith(QLatin1Char('['))) {  // [IPv6]:port
+            const qsizetype close = part.indexOf(QLatin1Char(']'));
+            s.host = part.mid(1, close - 1);
+            if (close > 0 && part.mid(close + 1).startsWith(QLatin1Char(':'))) s.port = part.mid(close + 2).toInt();
+        } else if (part.count(QLatin1Char(':')) == 1) {
+            const qsizetype colon = part.indexOf(QLatin1Char(':'));
+            s.host = part.left(colon);
+            s.port = part.mid(colon + 1).toInt();
+        }
+        out << s;
+    }
+    if (out.isEmpty()) out << Server{QString(), port};
+    return out;
+}
+
+namespace {
+QString nameOf(const DbConfig::Server &s)
+{
+    const QString host = s.host.isEmpty() ? QStringLiteral("localhost") : s.host;
+    return s.port > 0 ? host + QLatin1Char(':') + QString::number(s.port) : host;
+}
+
+// The server of a cluster the next connection tries first: the one that answered last,
+// or the one after a server whose connection was lost.
+int g_preferred = 0;
+QString g_inUse;
+}  // namespace
+
 QString serverName(const DbConfig &c)
 {
     if (!c.socket.isEmpty()) return c.socket;
-    const QString host = c.host.isEmpty() ? QStringLiteral("localhost") : c.host;
-    return c.port > 0 ? host + QLatin1Char(':') + QString::number(c.port) : host;
+    QStringList names;
+    for (const DbConfig::Server &s : c.servers()) names << nameOf(s);
+    return names.join(QStringLiteral(", "));
 }
+
+QString serverInUse() { return g_inUse.isEmpty() ? serverName(alias()) : g_inUse; }
 
 namespace {
 // What the operator reads when the database cannot be reached: which server, what to
@@ -80,6 +118,32 @@ static QSet<QString> &openTransactions()
     return open;
 }
 
+// The error a statement or a commit met, as the program reports it. A session the server
+// has lost (stopped, restarted, a cluster node leaving) is closed here, so that the next
+// action opens a new one, on a cluster on the next server that answers. A save that lost
+// to another desk's says so in the operator's words: the server has undone it whole.
+static DbError serverError(const QString &connectionName, const QString &text, int code)
+{
+    switch (code) {
+    case 1047:  // the cluster node is not ready for work
+    case 1053:  // the server is shutting down
+    case 2006:  // the server has gone away
+    case 2013:  // the connection was lost during the statement
+    case 2055:
+        disconnect(connectionName);
+        if (alias().servers().size() > 1) g_preferred = (g_preferred + 1) % int(alias().servers().size());
+        break;
+    case kConflictError:
+        return DbError(QStringLiteral("Un'altra postazione ha salvato gli stessi dati nello stesso momento: questo "
+                                      "salvataggio non è stato registrato, niente ne è rimasto. Riprovare.\n\n") +
+                           text,
+                       code);
+    default:
+        break;
+    }
+    return DbError(text, code);
+}
+
 QSqlDatabase connection(const QString &name)
 {
     const QString qn = qtName(name);
@@ -90,8 +154,6 @@ QSqlDatabase connection(const QString &name)
     // A new session: whatever transaction the connection held before ended with it.
     openTransactions().remove(name.toUpper());
     const DbConfig &c = alias();
-    db.setHostName(c.host.isEmpty() && c.socket.isEmpty() ? QStringLiteral("localhost") : c.host);
-    if (c.port > 0) db.setPort(c.port);
     db.setDatabaseName(c.name);
     db.setUserName(c.user);
     db.setPassword(c.password);
@@ -99,8 +161,24 @@ QSqlDatabase connection(const QString &name)
     QStringList opts{QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=3")};
     if (!c.socket.isEmpty()) opts << QStringLiteral("UNIX_SOCKET=") + c.socket;
     db.setConnectOptions(opts.join(QLatin1Char(';')));
-    if (!db.open())
-        throw DbError(unreachableText(c, db.lastError().text()));
+    // The servers of a cluster in turn, from the preferred one: the first that answers.
+    const QList<DbConfig::Server> servers = c.servers();
+    QStringList errors;
+    bool opened = false;
+    for (int i = 0; i < servers.size() && !opened; ++i) {
+        const int k = (g_preferred + i) % int(servers.size());
+        const DbConfig::Server &s = servers[k];
+        db.setHostName(s.host.isEmpty() && c.socket.isEmpty() ? QStringLiteral("localhost") : s.host);
+        db.setPort(s.port > 0 ? s.port : -1);
+        opened = db.open();
+        if (opened) {
+            g_preferred = k;
+            g_inUse = c.socket.isEmpty() ? nameOf(s) : c.socket;
+        } else {
+            errors << (servers.size() > 1 ? nameOf(s) + QStringLiteral(": ") : QString()) + db.lastError().text().trimmed();
+        }
+    }
+    if (!opened) throw DbError(unreachableText(c, errors.join(QLatin1Char('\n'))));
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SET SESSION sql_mode='STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION'")))
         throw DbError(q.lastError().text());
@@ -163,7 +241,10 @@ void commit(const QString &name)
         throw DbError(QStringLiteral("Nessuna transazione aperta sulla connessione %1: niente è stato salvato").arg(name));
     openTransactions().remove(name.toUpper());  // committed or not, it is over
     QSqlDatabase db = connection(name);
-    if (!db.commit()) throw DbError(db.lastError().text());
+    if (!db.commit()) {
+        const QSqlError e = db.lastError();
+        throw serverError(name, e.text(), e.nativeErrorCode().toInt());
+    }
 }
 
 void rollback(const QString &name)
@@ -299,25 +380,33 @@ void Query::run(bool reading)
     QStringList names;
     const QString text = positional(sql(), &names);
     QSqlDatabase db = connection(m_conn);
-    m_q = std::make_unique<QSqlQuery>(db);
-    m_q->setForwardOnly(true);
-    bool ok;
-    if (names.isEmpty()) {
-        ok = m_q->exec(text);
-    } else {
-        if (!m_q->prepare(text)) throw DbError(m_q->lastError().text());
-        for (const QString &p : names) {
-            auto it = m_params.constFind(p);
-            if (it == m_params.constEnd())
-                throw DbError(QStringLiteral("Il parametro '%1' non ha un valore").arg(p));
-            m_q->addBindValue(*it, QSql::In | (it->typeId() == QMetaType::QByteArray ? QSql::Binary : QSql::In));
+    for (int attempt = 0;; ++attempt) {
+        m_q = std::make_unique<QSqlQuery>(db);
+        m_q->setForwardOnly(true);
+        bool ok;
+        if (names.isEmpty()) {
+            ok = m_q->exec(text);
+        } else {
+            ok = m_q->prepare(text);
+            for (const QString &p : names) {
+                auto it = m_params.constFind(p);
+                if (it == m_params.constEnd()) {
+                    m_q.reset();
+                    throw DbError(QStringLiteral("Il parametro '%1' non ha un valore").arg(p));
+                }
+                m_q->addBindValue(*it, QSql::In | (it->typeId() == QMetaType::QByteArray ? QSql::Binary : QSql::In));
+            }
+            ok = ok && m_q->exec();
         }
-        ok = m_q->exec();
-    }
-    if (!ok) {
-        const QString err = m_q->lastError().text();
+        if (ok) break;
+        const QSqlError e = m_q->lastError();
+        const int code = e.nativeErrorCode().toInt();
+        // A statement of its own that lost to another desk's was undone by the server:
+        // it runs once more. Inside a transaction the whole transaction is lost, and its
+        // owner decides.
+        if (code == kConflictError && attempt == 0 && !inTransaction(m_conn)) continue;
         m_q.reset();
-        throw DbError(err);
+        throw serverError(m_conn, e.text(), code);
     }
     if (reading || m_q->isSelect()) {
         const QSqlRecord rec = m_q->record();

@@ -20,24 +20,43 @@ namespace vlm {
 // propagate; the guard at the handler boundary shows it in the error box.
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString &msg) : std::runtime_error(msg.toStdString()) {}
+    explicit DbError(const QString &msg, int code = 0) : std::runtime_error(msg.toStdString()), m_code(code) {}
     QString text() const { return QString::fromStdString(what()); }
+    // The server's error number (1213: the save lost to another desk's), 0 when none.
+    int code() const { return m_code; }
+
+private:
+    int m_code;
 };
+
+// The server's number for a transaction that lost to another one saving the same rows at
+// the same moment (a deadlock, or on a cluster a conflict found at commit).
+constexpr int kConflictError = 1213;
 
 // Where the alias dati_vlm points. Read from the environment; when no host, port or
 // socket is configured the program uses its own local server.
 struct DbConfig {
+    // `host` may name several servers of a cluster: "host1,host2:3307,host3" (a server
+    // without its own port uses `port`).
     QString host, socket, name, user, password;
     int port = 0;
     bool isLocalDefault() const { return host.isEmpty() && socket.isEmpty() && port == 0; }
     static DbConfig fromEnvironment();
+    struct Server {
+        QString host;
+        int port = 0;
+    };
+    // The servers `host` names, in order (one with an empty host for a socket or localhost).
+    QList<Server> servers() const;
 };
 
 // The configuration every connection opened from now on uses.
 void setAlias(const DbConfig &cfg);
 const DbConfig &alias();
-// The server as the operator knows it: host[:port], or the socket.
+// The server as the operator knows it: host[:port] (each of a cluster's), or the socket.
 QString serverName(const DbConfig &c);
+// The server the last connection was opened on (one of a cluster's), as serverName says it.
+QString serverInUse();
 
 // The connection with this database name ("DB", "Db2", "Db3", "Db5", "DBVlm", "DB1"),
 // opened if it is closed. Throws DbError when the server cannot be reached.

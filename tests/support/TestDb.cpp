@@ -29,8 +29,10 @@ QSqlDatabase admin()
     QSqlDatabase db = QSqlDatabase::contains(cn) ? QSqlDatabase::database(cn, false)
                                                  : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), cn);
     const vlm::DbConfig c = vlm::DbConfig::fromEnvironment();
-    db.setHostName(c.host.isEmpty() ? QStringLiteral("localhost") : c.host);
-    if (c.port) db.setPort(c.port);
+    // The first server of a cluster's list.
+    const vlm::DbConfig::Server first = c.servers().first();
+    db.setHostName(first.host.isEmpty() ? QStringLiteral("localhost") : first.host);
+    if (first.port) db.setPort(first.port);
     db.setUserName(c.user);
     db.setPassword(c.password);
     if (!c.socket.isEmpty()) db.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + c.socket);
