@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QTimer>
 
 namespace vlmtest {
@@ -50,6 +51,7 @@ void Answerer::poll()
         return;
     }
     if (m_busy.contains(w)) return;
+    if (qobject_cast<QProgressDialog *>(w)) return;  // goes by itself when the work is done
     const QString name = w->objectName();
     const QString cls = QString::fromLatin1(w->metaObject()->className());
     for (int i = 0; i < m_handlers.size(); ++i) {
