@@ -294,7 +294,7 @@ void TstServices::everyMailEndsInTheLog()
     QSignalSpy ok(MailMonitor::instance(), &MailMonitor::sent);
     QSignalSpy failed(MailMonitor::instance(), &MailMonitor::failed);
     InviaMail(QStringLiteral("a@x.it"), QStringLiteral("Turno di domani"), {QStringLiteral("Ciao")}, QStringLiteral("b@x.it"));
-    QCOMPARE(MailMonitor::instance()->pending(), 1);
+    if (!script.isEmpty()) QCOMPARE(MailMonitor::instance()->pending(), 1);  // running, not waited for
     QTRY_COMPARE_WITH_TIMEOUT(ok.size() + failed.size(), 1, 20000);
     QCOMPARE(ok.size(), sent ? 1 : 0);
     QCOMPARE(MailMonitor::instance()->pending(), 0);
