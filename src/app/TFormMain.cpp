@@ -4,11 +4,13 @@
 #include "activities/TFoEleEve.h"
 #include "platform/Pictures.h"
 #include "app/BackupMenu.h"
+#include "platform/Backup.h"
 #include "app/TFoLogin.h"
 #include "app/TFoScCheck.h"
 #include "appointments/TFoEleApp.h"
 #include "appointments/TFoMedici.h"
 #include "core/AccessLevel.h"
+#include "core/MailMonitor.h"
 #include "donors/TFoEleDon.h"
 #include "donors/TFoRepDon.h"
 #include "notices/TFoNotizie.h"
@@ -19,6 +21,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Env.h"
 #include "platform/Guard.h"
+#include "platform/Log.h"
 #include "platform/Controls.h"
 #include "services/TFoElenco.h"
 #include "services/TFoGiorno.h"
@@ -35,9 +38,15 @@
 #include "volunteers/TFoPresenze.h"
 #include "volunteers/TFoVolontario.h"
 
+#include "Version.h"
+
+#include <QDir>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace vlm;
@@ -47,7 +56,7 @@ namespace {
 const QString kCaption = QStringLiteral("Velmora Valdrena");
 }  // namespace
 
-TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent)
+TFormMain::TFormMain(QWidget *parent, bool noticeOnTop) : QMainWindow(parent), m_noticeOnTop(noticeOnTop)
 {
     setObjectName(QStringLiteral("TFormMain"));
     auto *central = new QWidget(this);
@@ -55,7 +64,14 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent)
     setCentralWidget(central);
     buildButtons();
     buildMenu();
-    setFixedSize(881, 345 + menuBar()->sizeHint().height());
+    // Mails that could not be sent are told here, without a box that stops the work.
+    QStatusBar *sb = statusBar();
+    sb->setObjectName(QStringLiteral("StatusBar1"));
+    connect(MailMonitor::instance(), &MailMonitor::failed, this, [sb](const QString &m) {
+        sb->showMessage(m);
+        sb->setToolTip(m);
+    });
+    setFixedSize(881, 345 + menuBar()->sizeHint().height() + sb->sizeHint().height());
     setLoggedOut();
 
     // Start-up: the silent login; an error leaves nobody logged in.
@@ -170,6 +186,8 @@ void TFormMain::buildMenu()
     act(MezziMenu1, aut, "MezziMenu1", QStringLiteral("Mezzi "), &TFormMain::AutoparcoMezziClick);
     act(Standby1, aut, "Standby1", QStringLiteral("Stand-by"), &TFormMain::StandbyClick);
 
+    act(Informazioni1, nullptr, "Informazioni1", QStringLiteral("Informazioni"), &TFormMain::InformazioniClick);
+
     Backup1 = vlm::backupmenu::build(mb, this);
 }
 
@@ -216,13 +234,32 @@ void TFormMain::silentLogin()
         m_areaDigit = levelDigit(lv, DigitMedicines);
         setLoggedIn(id, lv, nome);
         if (m_areaDigit >= 6) {
-            m_autoSend = true;
-            guard([this] { ScadenzeCheckClick(); });
-            m_autoSend = false;
+            if (m_noticeOnTop) m_noticePending = true;
+            else startupNotice();
         }
     }
     q.close();
     vlm::disconnect(kDB);
+}
+
+// The medicines expiry notice of the start, mailed at most once a day.
+void TFormMain::startupNotice()
+{
+    m_autoSend = true;
+    guard([this] { ScadenzeCheckClick(); });
+    m_autoSend = false;
+}
+
+void TFormMain::showEvent(QShowEvent *e)
+{
+    QMainWindow::showEvent(e);
+    if (!m_noticePending) return;
+    m_noticePending = false;
+    // Once the window is on screen: the notice opens over it, not in its place.
+    QTimer::singleShot(0, this, [this] {
+        startupNotice();
+        vlm::disconnect(kDB);
+    });
 }
 
 void TFormMain::loginDialog(int k)
@@ -533,4 +570,34 @@ void TFormMain::Button1Click()
     prot->setOperatore(windowTitle());
     opened(QStringLiteral("TFoProt"));
     showModal(prot);
+}
+
+QString TFormMain::informazioni() const
+{
+    const DbConfig &c = alias();
+    const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    const bool local = c.socket.startsWith(dataDir + QLatin1Char('/'));
+    return QStringLiteral("Valdrena %1\n"
+                          "Programma di sportello della sezione di Valdrena di Velmora\n\n"
+                          "Server in uso: %2 (%3)\n"
+                          "Database: %4, utente %5\n\n"
+                          "Cartella dei dati: %6\n"
+                          "Cartella del log: %7\n"
+                          "Cartella dei file di posta: %8\n"
+                          "Cartella dei documenti: %9\n\n"
+                          "Qt %10")
+        .arg(QStringLiteral(VLM_VERSION), serverInUse(),
+             local ? QStringLiteral("server locale di questa postazione")
+                   : c.servers().size() > 1 ? QStringLiteral("server condiviso, uno di: ") + serverName(c)
+                                            : QStringLiteral("server condiviso"),
+             c.name,
+             c.user, QDir::toNativeSeparators(dataDir), QDir::toNativeSeparators(log::folder()),
+             QDir::toNativeSeparators(env::tempDir()), QDir::toNativeSeparators(env::exportDir()))
+        .arg(QString::fromLatin1(qVersion())) +
+           QStringLiteral("\nCartella dei backup: ") + QDir::toNativeSeparators(backup::defaultFolder());
+}
+
+void TFormMain::InformazioniClick()
+{
+    messageBox(QStringLiteral("Informazioni"), informazioni(), QMessageBox::Information, QMessageBox::Ok);
 }

@@ -12,7 +12,9 @@ class QToolButton;
 class TFormMain : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TFormMain(QWidget *parent = nullptr);
+    // With noticeOnTop the start-up expiry notice waits until the window is on screen and
+    // then opens on top of it (the program's start); otherwise it runs during construction.
+    explicit TFormMain(QWidget *parent = nullptr, bool noticeOnTop = false);
     ~TFormMain() override;
 
     // Login state.
@@ -39,6 +41,7 @@ public:
     QAction *Elenco1, *AppuntamentiMenu1;
     QAction *GestionePat1, *Check1, *MezziMenu1, *Standby1;
     QMenu *Backup1;         // the administrator's: hidden below the highest level
+    QAction *Informazioni1;  // version, server, folders
 
     // Handlers.
     void Login1Click();
@@ -67,6 +70,9 @@ public:
     void AutoparcoMezziClick();
     void StandbyClick();
     void Button1Click();
+    void InformazioniClick();
+    // The text "Informazioni" shows.
+    QString informazioni() const;
 
     // The dialog login for digit k (also run by "Login" when nobody is logged in).
     void loginDialog(int k);
@@ -78,6 +84,8 @@ Q_SIGNALS:
 
 private:
     void silentLogin();
+    void startupNotice();
+    void showEvent(QShowEvent *e) override;
     void setLoggedIn(qint64 id, qint64 livello, const QString &nome);
     void setLoggedOut();
     void updateCaption();
@@ -95,5 +103,7 @@ private:
     int m_areaDigit = -1;
     QString m_userName;
     bool m_autoSend = false;
+    bool m_noticeOnTop = false;
+    bool m_noticePending = false;  // the start-up notice waits for the window to show
     QWidget *m_prot = nullptr;  // the document register stays alive with the main window
 };

@@ -1,7 +1,9 @@
 #include "core/Services.h"
 
+#include "core/MailMonitor.h"
 #include "platform/Db.h"
 #include "platform/Env.h"
+#include "platform/Log.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -21,6 +23,51 @@ void removeOldMessageFiles(const QString &dir)
     const QFileInfoList files = QDir(dir).entryInfoList({QStringLiteral("mail-*.txt")}, QDir::Files);
     for (const QFileInfo &fi : files)
         if (fi.lastModified() < limit) QFile::remove(fi.absoluteFilePath());
+}
+
+// What the client said on its way out, kept short.
+QString clientWords(QProcess *p)
+{
+    QString t = QString::fromLocal8Bit(p->readAll()).trimmed();
+    if (t.size() > 500) t = QStringLiteral("…") + t.right(500);
+    return t;
+}
+
+// Starts the mail client on a message file and, when it ends, writes the outcome to the
+// log and tells the monitor. The client is not waited for, and it is nobody's child
+// object: a program closed right after sending leaves it to finish on its own (what it
+// would still say then is lost, the mail is not).
+void startClient(const mail::Message &m, const QString &path, const QString &who, const QString &oggetto)
+{
+    auto *p = new QProcess;
+    p->setProgram(env::mailClient());
+    p->setArguments(m.arguments);
+    p->setStandardInputFile(path);
+    p->setProcessChannelMode(QProcess::MergedChannels);
+    p->setWorkingDirectory(QDir::currentPath());
+    MailMonitor *mon = MailMonitor::instance();
+    const QString what = QStringLiteral("a %1, oggetto \"%2\"").arg(who, oggetto);
+    QObject::connect(p, &QProcess::finished, mon, [=](int code, QProcess::ExitStatus status) {
+        const QString words = clientWords(p);
+        if (status == QProcess::NormalExit && code == 0) {
+            mon->ended(true, QStringLiteral("Mail inviata ") + what);
+        } else {
+            const QString how = status == QProcess::NormalExit ? QStringLiteral("codice di uscita %1").arg(code)
+                                                               : QStringLiteral("il programma di posta si è interrotto");
+            mon->ended(false, QStringLiteral("Mail NON inviata %1: %2%3 (messaggio in %4)")
+                                  .arg(what, how, words.isEmpty() ? QString() : QStringLiteral(": ") + words, path));
+        }
+        p->deleteLater();
+    });
+    QObject::connect(p, &QProcess::errorOccurred, mon, [=](QProcess::ProcessError e) {
+        if (e != QProcess::FailedToStart) return;
+        QFile::remove(path);
+        mon->ended(false, QStringLiteral("Mail NON inviata %1: il programma di posta \"%2\" non si avvia (%3)")
+                              .arg(what, p->program(), p->errorString()));
+        p->deleteLater();
+    });
+    mon->started();
+    p->start();
 }
 
 // Runs fn on the service connection DB1, opened for this call and closed after it,
@@ -61,15 +108,29 @@ void InviaMail(const QString &dest, const QString &oggetto, const QStringList &c
         file.close();
         const QString path = file.fileName();
 
-        QProcess p;
-        p.setProgram(env::mailClient());
-        p.setArguments(m.arguments);
-        p.setStandardInputFile(path);
-        p.setWorkingDirectory(QDir::currentPath());
-        if (!p.startDetached()) QFile::remove(path);
-        for (const QString &r : m.refused) ScriviLog(QStringLiteral("Indirizzo mail non valido, non inviato: ") + r);
+        const int dash = m.arguments.indexOf(QStringLiteral("--"));
+        const QStringList who = dash < 0 ? QStringList() : m.arguments.mid(dash + 1);
+        startClient(m, path, who.isEmpty() ? QStringLiteral("(nessun destinatario)") : who.join(QStringLiteral(", ")), oggetto);
+        for (const QString &r : m.refused) {
+            log::write(QStringLiteral("MAIL"), QStringLiteral("Indirizzo mail non valido, non inviato: ") + r);
+            ScriviLog(QStringLiteral("Indirizzo mail non valido, non inviato: ") + r);
+        }
     } catch (...) {
     }
+}
+
+MailMonitor *MailMonitor::instance()
+{
+    static MailMonitor *m = new MailMonitor;  // lives as long as the program
+    return m;
+}
+
+void MailMonitor::ended(bool ok, const QString &message)
+{
+    if (m_pending > 0) --m_pending;
+    log::write(QStringLiteral("MAIL"), message);
+    if (ok) Q_EMIT sent(message);
+    else Q_EMIT failed(message);
 }
 
 void ScriviLog(const QString &testo)

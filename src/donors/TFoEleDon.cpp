@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/GridTable.h"
 #include "platform/Guard.h"
+#include "platform/Progress.h"
 #include "reports/TQRDonatori.h"
 #include "platform/Controls.h"
 
@@ -263,7 +264,10 @@ int TFoEleDon::importDonazioni(const QStringList &lines)
 {
     int count = 0;
     int riga = 0;
+    Progress progress(this, QStringLiteral("Import Donazioni"), QStringLiteral("Importazione delle donazioni in corso…"),
+                      int(lines.size()));
     for (const QString &line : lines) {
+        progress.setValue(riga);
         ++riga;
         const QString agenda = cols(line, 1, 15).trimmed();
         if (agenda.isEmpty()) continue;
@@ -306,6 +310,7 @@ int TFoEleDon::importDonazioni(const QStringList &lines)
         i.exec();
         ++count;
     }
+    progress.setValue(riga);
     vlm::disconnect(kDB);
     return count;
 }

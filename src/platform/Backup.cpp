@@ -2,6 +2,7 @@
 
 #include "platform/Connection.h"
 #include "platform/Db.h"
+#include "platform/Log.h"
 #include "platform/SchemaVersion.h"
 
 #include <QCoreApplication>
@@ -236,6 +237,11 @@ Info take(const QString &folder, const std::function<void(qint64)> &progress)
         path = QDir(folder).filePath(stem + QStringLiteral("-%1.sql.gz").arg(i));
     }
     info.file = path;
+    log::write(QStringLiteral("BACKUP"), QStringLiteral("Backup del database %1 (versione %2) in %3, %4 byte")
+                                             .arg(c.name)
+                                             .arg(version)
+                                             .arg(fileNameOf(path))
+                                             .arg(QFileInfo(path).size()));
     return info;
 }
 
@@ -278,7 +284,12 @@ Info inspect(const QString &file)
 
 Info restore(const QString &file, const QString &safetyFolder, const std::function<void(qint64)> &progress)
 {
-    inspect(file);  // a bad file stops here, with nothing changed
+    try {
+        inspect(file);  // a bad file stops here, with nothing changed
+    } catch (const DbError &e) {
+        log::write(QStringLiteral("BACKUP"), QStringLiteral("Ripristino rifiutato: ") + e.text());
+        throw;
+    }
     const Info safety = take(safetyFolder);
     try {
         load(file, progress);
@@ -292,8 +303,11 @@ Info restore(const QString &file, const QString &safetyFolder, const std::functi
                    fileNameOf(safety.file);
         }
         disconnectAll();
+        log::write(QStringLiteral("BACKUP"), QStringLiteral("Ripristino da %1 non riuscito: %2 %3").arg(fileNameOf(file), e.text(), back));
         throw DbError(e.text() + QLatin1Char('\n') + back);
     }
+    log::write(QStringLiteral("BACKUP"), QStringLiteral("Database %1 ripristinato da %2; lo stato di prima è in %3")
+                                             .arg(alias().name, fileNameOf(file), fileNameOf(safety.file)));
     // Every connection opens afresh on the restored database.
     disconnectAll();
     return safety;
@@ -357,7 +371,10 @@ QStringList rotate(const QString &folder, const QDate &today)
     QStringList removed;
     for (const Info &i : mine) {
         if (kept.contains(i.taken)) continue;
-        if (QFile::remove(i.file)) removed << QFileInfo(i.file).fileName();
+        if (QFile::remove(i.file)) {
+            removed << QFileInfo(i.file).fileName();
+            log::write(QStringLiteral("BACKUP"), QStringLiteral("Eliminato il backup vecchio ") + fileNameOf(i.file));
+        }
     }
     return removed;
 }

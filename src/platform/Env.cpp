@@ -30,11 +30,9 @@ QString tempDir()
 {
     QString d = var("VLM_TEMP_DIR");
     if (d.isEmpty()) {
-#ifdef Q_OS_WIN
-        d = QStringLiteral("C:\\temp");
-#else
-        d = QDir::tempPath();
-#endif
+        // The user's own folder, not a shared temp folder: the files hold names and addresses.
+        d = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/posta");
+        QDir().mkpath(d);
     }
     return d;
 }
@@ -42,13 +40,7 @@ QString tempDir()
 QString exportDir()
 {
     QString d = var("VLM_EXPORT_DIR");
-    if (d.isEmpty()) {
-#ifdef Q_OS_WIN
-        d = QStringLiteral("C:\\Temp1");
-#else
-        d = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Valdrena");
-#endif
-    }
+    if (d.isEmpty()) d = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Valdrena");
     return d;
 }
 

@@ -6,8 +6,8 @@ namespace vlm::env {
 
 QString userName();      // USERNAME, else USER, else the account name
 QString computerName();  // COMPUTERNAME, else the host name
-QString tempDir();       // VLM_TEMP_DIR, else the system temp folder (C:\temp on Windows)
-QString exportDir();     // VLM_EXPORT_DIR, else a folder under the user's documents (C:\Temp1 on Windows)
+QString tempDir();       // VLM_TEMP_DIR, else "posta" in the user's data folder (created)
+QString exportDir();     // VLM_EXPORT_DIR, else "Valdrena" in the user's documents (not created)
 QString mailClient();    // VLM_MAIL_CLIENT, else msmtp from PATH
 QString reportDir();     // VLM_REPORT_DIR, empty when unset
 

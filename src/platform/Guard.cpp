@@ -1,6 +1,7 @@
 #include "platform/Guard.h"
 #include "platform/Db.h"
 #include "platform/Dialogs.h"
+#include "platform/Log.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -23,6 +24,7 @@ void showError(const QString &text)
     // (the drop-downs, then the list, of a window being opened) fails the same way, and one
     // box says it.
     if (!g_shownInThisAction.isNull() && g_shownInThisAction == text) return;
+    log::write(QStringLiteral("ERRORE"), text);
     messageBox(QApplication::applicationDisplayName(), text, QMessageBox::Critical, QMessageBox::Ok);
     g_shownInThisAction = text;
     if (!g_actionEndPosted) {

@@ -1,6 +1,7 @@
 #include "platform/SchemaVersion.h"
 
 #include "platform/Db.h"
+#include "platform/Log.h"
 #include "platform/SqlScript.h"
 
 #include <QDir>
@@ -133,6 +134,10 @@ QStringList upgrade(const QString &connection, const std::function<void(const QS
         rec.bindInt(QStringLiteral("VER"), s.version).bindText(QStringLiteral("NAM"), s.name);
         rec.exec();
         applied << s.name;
+        log::write(QStringLiteral("DATABASE"), QStringLiteral("Database %1 aggiornato alla versione %2 (%3)")
+                                                   .arg(alias().name)
+                                                   .arg(s.version)
+                                                   .arg(s.name));
     }
     return applied;
 }

@@ -3,7 +3,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QSocketNotifier>
 #include <QTranslator>
+
+#include "platform/Log.h"
+
+#if defined(Q_OS_UNIX)
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
 
 namespace vlm {
 
@@ -33,6 +42,39 @@ bool installItalian(QCoreApplication *app)
     }
     delete qt;
     return false;
+}
+
+#if defined(Q_OS_UNIX)
+namespace {
+// A signal handler may do next to nothing: it writes a byte that the event loop reads.
+int g_signalPipe[2] = {-1, -1};
+void onTerminationSignal(int)
+{
+    const char c = 1;
+    [[maybe_unused]] const auto n = ::write(g_signalPipe[0], &c, 1);
+}
+}  // namespace
+#endif
+
+void quitOnTerminationRequest(QCoreApplication *app)
+{
+#if defined(Q_OS_UNIX)
+    if (g_signalPipe[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0) return;
+    auto *n = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, app);
+    QObject::connect(n, &QSocketNotifier::activated, app, [] {
+        char c;
+        [[maybe_unused]] const auto r = ::read(g_signalPipe[1], &c, 1);
+        log::write(QStringLiteral("AVVIO"), QStringLiteral("Chiusura chiesta dal sistema"));
+        QCoreApplication::exit(0);  // every running loop, modal windows' included
+    });
+    struct sigaction sa = {};
+    sa.sa_handler = onTerminationSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(sig, &sa, nullptr);
+#else
+    Q_UNUSED(app);
+#endif
 }
 
 }  // namespace vlm

@@ -15,4 +15,9 @@ QString graphicalSessionMissing();
 // translations for Italian. Returns false when they are not installed.
 bool installItalian(QCoreApplication *app);
 
+// The system asking the program to end (the session closing, the machine shutting down,
+// a plain "kill") ends it as the close box would: every window's loop returns and main()
+// leaves the local server as it should. A no-op where there are no such signals.
+void quitOnTerminationRequest(QCoreApplication *app);
+
 }  // namespace vlm

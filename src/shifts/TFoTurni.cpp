@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/GridTable.h"
 #include "platform/Guard.h"
+#include "platform/Progress.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -187,6 +188,8 @@ void TFoTurni::importa(const QString &fileName)
     Query tmp(kDB);
     tmp.add(QStringLiteral("select * from TurniTmp ORDER BY ID"));
     tmp.open();
+    Progress progress(this, QStringLiteral("Import"), QStringLiteral("Importazione dei turni in corso…"), tmp.rowCount());
+    int letti = 0;
     auto cell = [&tmp](int col) { return tmp.eof() ? QString() : tmp.str(QStringLiteral("T%1").arg(col)); };
 
     // Title: month name and year.
@@ -246,6 +249,7 @@ void TFoTurni::importa(const QString &fileName)
             }
         }
         tmp.next();
+        progress.setValue(++letti + 3);  // after the title, vehicles and hours lines
     }
     tmp.close();
 }

@@ -1,11 +1,15 @@
 // The main window: silent login, the login dialog, logout, the access digits and the
 // dispatch rules of the entries.
 #include "app/TFoLogin.h"
+#include "app/TFoScCheck.h"
 #include "app/TFormMain.h"
 #include "core/AccessLevel.h"
+#include "core/Services.h"
 #include "platform/Db.h"
+#include "platform/Log.h"
 #include "platform/MaskEdit.h"
 #include "support/Answerer.h"
+#include "support/MailCapture.h"
 #include "support/TestDb.h"
 #include "volunteers/TFoPatenti.h"
 
@@ -13,6 +17,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -81,6 +88,9 @@ private Q_SLOTS:
     void configMailNeedsNobodyDialog();
     void patentiGetsLastDigit();
     void layoutAndMenus();
+    void startUpNoticeOnTopOfTheMainWindow();
+    void mailFailureInTheStatusBar();
+    void informazioni();
 };
 
 void TstMainWindow::digitExtraction_data()
@@ -388,9 +398,84 @@ void TstMainWindow::layoutAndMenus()
     for (QAction *a : w.menuBar()->actions()) top << a->text();
     // The branch's own menus, then the administrator's "Backup" (hidden below the highest level).
     QCOMPARE(top, (QStringList{"Login", "Notizie", "Statistiche", "Volontari", "Donatori", "Farmaci", "Opzioni",
-                              "Specialisti", "Autoparco", "Backup"}));
+                              "Specialisti", "Autoparco", "Informazioni", "Backup"}));
     QVERIFY(!w.Statistiche1->isVisible());
     QVERIFY(!w.Backup1->menuAction()->isVisible());
+}
+
+// The program's start: the main window is on screen first, and the expiry notice opens
+// over it (not in its place, before it).
+void TstMainWindow::startUpNoticeOnTopOfTheMainWindow()
+{
+    vlmtest::MailCapture mail;
+    TestDb::exec(QStringLiteral("insert into Farmaci(NOME) values('Ossigeno')"));
+    TestDb::exec(QStringLiteral("insert into Movimenti(IDF,QUANTITA,SCADENZA) values(LAST_INSERT_ID(),2,current_date - interval 3 day)"));
+    addUser(QStringLiteral("Farmacista"), QStringLiteral("farma"), QString(), {6, 0, 0, 0, 0, 0});
+    qputenv("USERNAME", "farma");
+    Answerer a;
+    QList<bool> mainShown;
+    QList<QWidget *> parents;
+    TFormMain *main = nullptr;
+    a.onDialog(QStringLiteral("TFoScCheck"), [&](QWidget *n) {
+        mainShown << (main && main->isVisible());
+        parents << n->parentWidget();
+        n->close();
+    });
+    TFormMain w(nullptr, true);
+    main = &w;
+    QCOMPARE(w.userId() > 0, true);
+    QCoreApplication::processEvents();
+    QVERIFY(mainShown.isEmpty());  // not before the window
+    w.show();
+    QTRY_COMPARE_WITH_TIMEOUT(mainShown.size(), 1, 10000);
+    QCOMPARE(mainShown, QList<bool>{true});
+    QCOMPARE(parents, QList<QWidget *>{&w});
+    QCOMPARE(mail.waitFor(1).size(), 1);  // and it mails itself as at every start
+    QVERIFY(!vlm::isConnected(QStringLiteral("DB")));
+}
+
+// A mail that could not be sent is told in the status bar; nothing stops the work.
+void TstMainWindow::mailFailureInTheStatusBar()
+{
+    QTemporaryDir dir;
+    const QString client = dir.filePath(QStringLiteral("msmtp"));
+    QFile f(client);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\necho 'msmtp: authentication failed' >&2\nexit 77\n");
+    f.close();
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("VLM_MAIL_CLIENT", client.toLocal8Bit());
+    qputenv("VLM_TEMP_DIR", dir.path().toLocal8Bit());
+    Answerer a;
+    TFormMain w;
+    w.show();
+    QVERIFY(w.statusBar()->currentMessage().isEmpty());
+    vlm::InviaMail(QStringLiteral("equipaggio@x.it"), QStringLiteral("Servizio 12"), {QStringLiteral("Ciao")}, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(!w.statusBar()->currentMessage().isEmpty(), 10000);
+    const QString m = w.statusBar()->currentMessage();
+    QVERIFY2(m.startsWith(QStringLiteral("Mail NON inviata a equipaggio@x.it, oggetto \"Servizio 12\"")), qPrintable(m));
+    QVERIFY2(m.contains(QStringLiteral("authentication failed")), qPrintable(m));
+    QVERIFY(a.messages().isEmpty());  // no box
+    qunsetenv("VLM_MAIL_CLIENT");
+    qunsetenv("VLM_TEMP_DIR");
+}
+
+void TstMainWindow::informazioni()
+{
+    Answerer a;
+    a.answer(QMessageBox::Ok);
+    TFormMain w;
+    w.Informazioni1->trigger();
+    QCOMPARE(a.messages().size(), 1);
+    QCOMPARE(a.messages()[0].caption, QStringLiteral("Informazioni"));
+    const QString t = a.messages()[0].text;
+    QCOMPARE(t, w.informazioni());
+    QVERIFY2(t.startsWith(QStringLiteral("Valdrena 0.")), qPrintable(t));
+    QVERIFY(t.contains(QStringLiteral("Server in uso: %1 (server condiviso)").arg(vlm::serverName(vlm::alias()))));
+    QVERIFY(t.contains(QStringLiteral("Database: %1, utente SYSDBA").arg(vlm::alias().name)));
+    QVERIFY(t.contains(QStringLiteral("Cartella del log: ") + QDir::toNativeSeparators(vlm::log::folder())));
+    QVERIFY(t.contains(QStringLiteral("Cartella dei dati: ") +
+                       QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))));
 }
 
 QTEST_MAIN(TstMainWindow)

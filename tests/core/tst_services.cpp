@@ -1,7 +1,9 @@
 // Shared services: the message file and the mail client's command line, the settings
 // store, the audit log and the link helper.
 #include "core/CalendarLink.h"
+#include "core/MailMonitor.h"
 #include "core/Services.h"
+#include "platform/Log.h"
 #include "platform/Db.h"
 #include "support/MailCapture.h"
 #include "support/TestDb.h"
@@ -30,6 +32,8 @@ private Q_SLOTS:
     void recipientPiecesSplitAndChecked();
     void burstOfMailsEachDelivered();
     void mailFailuresPassSilently();
+    void everyMailEndsInTheLog_data();
+    void everyMailEndsInTheLog();
     void settingsRoundTrip();
     void settingsFailSilentlyAndReadEmpty();
     void auditRow();
@@ -243,6 +247,72 @@ void TstServices::mailFailuresPassSilently()
         InviaMail(QStringLiteral("a@x.it"), QStringLiteral("S"), {QStringLiteral("b")}, QString());
         QCOMPARE(cap.mails(200).size(), 0);  // no file, no client started
     }
+}
+
+// The mail client is not waited for, but when it ends its outcome is written to the log
+// and a failure is announced (the main window shows it in its status bar).
+void TstServices::everyMailEndsInTheLog_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<bool>("sent");
+    QTest::addColumn<QStringList>("logged");
+
+    QTest::newRow("sent") << QByteArray("#!/bin/sh\ncat >/dev/null\nexit 0\n") << true
+                          << QStringList{QStringLiteral("MAIL Mail inviata a a@x.it, b@x.it, oggetto \"Turno di domani\"")};
+    QTest::newRow("client fails")
+        << QByteArray("#!/bin/sh\ncat >/dev/null\necho 'msmtp: cannot connect to smtp.example.org, port 587: Connection refused' >&2\nexit 69\n")
+        << false
+        << QStringList{QStringLiteral("MAIL Mail NON inviata a a@x.it, b@x.it, oggetto \"Turno di domani\": codice di uscita 69: "
+                                      "msmtp: cannot connect to smtp.example.org, port 587: Connection refused")};
+    QTest::newRow("client dies") << QByteArray("#!/bin/sh\nkill -9 $$\n") << false
+                                 << QStringList{QStringLiteral("MAIL Mail NON inviata a a@x.it, b@x.it"),
+                                                QStringLiteral("il programma di posta si è interrotto")};
+    QTest::newRow("no client") << QByteArray() << false
+                               << QStringList{QStringLiteral("MAIL Mail NON inviata a a@x.it, b@x.it"),
+                                              QStringLiteral("non si avvia")};
+}
+
+void TstServices::everyMailEndsInTheLog()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(bool, sent);
+    QFETCH(QStringList, logged);
+    QTemporaryDir dir;
+    const QByteArray oldLog = qgetenv("VLM_LOG_DIR");
+    qputenv("VLM_LOG_DIR", dir.filePath(QStringLiteral("log")).toLocal8Bit());
+    qputenv("VLM_TEMP_DIR", dir.path().toLocal8Bit());
+    const QString client = dir.filePath(QStringLiteral("client"));
+    if (!script.isEmpty()) {  // else there is no such program
+        QFile f(client);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(script);
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    qputenv("VLM_MAIL_CLIENT", client.toLocal8Bit());
+
+    QSignalSpy ok(MailMonitor::instance(), &MailMonitor::sent);
+    QSignalSpy failed(MailMonitor::instance(), &MailMonitor::failed);
+    InviaMail(QStringLiteral("a@x.it"), QStringLiteral("Turno di domani"), {QStringLiteral("Ciao")}, QStringLiteral("b@x.it"));
+    if (!script.isEmpty()) QCOMPARE(MailMonitor::instance()->pending(), 1);  // running, not waited for
+    QTRY_COMPARE_WITH_TIMEOUT(ok.size() + failed.size(), 1, 20000);
+    QCOMPARE(ok.size(), sent ? 1 : 0);
+    QCOMPARE(MailMonitor::instance()->pending(), 0);
+
+    QFile logFile(vlm::log::filePath());
+    QVERIFY(logFile.open(QIODevice::ReadOnly));
+    const QString log = QString::fromUtf8(logFile.readAll());
+    for (const QString &l : logged) QVERIFY2(log.contains(l), qPrintable(log));
+    QCOMPARE(log.count(QLatin1Char('\n')), 1);  // one line a mail
+    if (!sent && !script.isEmpty()) {
+        // The message stays for sending again by hand, and the log says where.
+        const QString path = log.section(QStringLiteral("(messaggio in "), 1).section(QLatin1Char(')'), 0, 0);
+        QVERIFY2(QFile::exists(path), qPrintable(log));
+    }
+    if (!sent) QCOMPARE(failed.first().first().toString() + QLatin1Char('\n'), log.section(QStringLiteral(" MAIL "), 1));
+    qputenv("VLM_LOG_DIR", oldLog);
+    qunsetenv("VLM_MAIL_CLIENT");
+    qunsetenv("VLM_TEMP_DIR");
 }
 
 void TstServices::settingsRoundTrip()

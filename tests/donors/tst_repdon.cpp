@@ -11,6 +11,7 @@
 #include "reports/TQRDonatori.h"
 #include "platform/Controls.h"
 #include "support/Answerer.h"
+#include "support/ProgressWatch.h"
 #include "support/TestDb.h"
 
 #include <QAction>
@@ -161,9 +162,17 @@ void TstRepDon::importDonations()
     f.show();
     const int listed = f.table()->rowCount();
     {
+        vlmtest::ProgressWatch progress;
         Answerer a;
         pickFile(a, path);
         f.Button3->click();
+        // A progress window went through the file's eight lines (and the empty piece after the
+        // last line end) and closed.
+        QCOMPARE(progress.seen.size(), 1);
+        QCOMPARE(progress.seen[0].caption, QStringLiteral("Import Donazioni"));
+        QCOMPARE(progress.seen[0].total, 9);
+        QCOMPARE(progress.seen[0].last, 9);
+        QVERIFY(progress.seen[0].gone);
         QCOMPARE(a.dialogsSeen(), QStringList{QStringLiteral("OpenDialog1")});
         QCOMPARE(a.messages().size(), 1);
         QCOMPARE(a.messages()[0].caption, QStringLiteral("Import Donazioni"));
@@ -226,10 +235,14 @@ void TstRepDon::importStopsOnBadLine()
     });
     TFoEleDon f;
     f.show();
+    vlmtest::ProgressWatch progress;
     Answerer a;
     pickFile(a, path);
     f.Button3->click();
-    // The error box ends the import: what came before stays, nothing after is read, no count.
+    // The error box ends the import: what came before stays, nothing after is read, no count;
+    // the progress window is gone.
+    QCOMPARE(progress.seen.size(), 1);
+    QVERIFY(progress.seen[0].gone);
     QCOMPARE(a.messages().size(), 1);
     QCOMPARE(a.messages()[0].icon, QMessageBox::Critical);
     QVERIFY2(a.messages()[0].text.contains(error), qPrintable(a.messages()[0].text));

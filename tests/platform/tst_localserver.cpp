@@ -1,20 +1,34 @@
 // The program's own server: created on first use with the schema, the demo data and the
-// administrator account, reused on the next start, stopped on exit.
+// administrator account, reused on the next start, shared by the instances of the program
+// that use one data folder and stopped by the last one to leave, also after a crash.
 #include "platform/Db.h"
 #include "platform/LocalServer.h"
 #include "platform/SqlScript.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
 class TstLocalServer : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { vlm::initSchemaResources(); }
     void firstStartCreatesEverythingAndStopStops();
+    void twoInstancesShareTheServerUntilTheLastLeaves();
+    void startAfterKillLeavesOneServerAndStopsIt();
+    void serverThatDiedIsStartedAgain();
+
+private:
+    QTemporaryDir m_home;  // the user's home of the program instances
 };
 
-static qint64 count(const QString &sql)
+namespace {
+
+qint64 count(const QString &sql)
 {
     vlm::Query q(QStringLiteral("DB"));
     q.setSql(sql);
@@ -22,31 +36,209 @@ static qint64 count(const QString &sql)
     return q.valueAt(0).toLongLong();
 }
 
+// The MariaDB processes that run on this data folder.
+int serverProcesses(const QString &base)
+{
+    const QByteArray wanted = QFile::encodeName(QStringLiteral("--datadir=") + base + QStringLiteral("/data"));
+    int n = 0;
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &pid : pids) {
+        QFile f(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (f.open(QIODevice::ReadOnly) && f.readAll().contains(wanted)) ++n;
+    }
+    return n;
+}
+
+// Asks the server of that folder something over its socket, as the program does.
+bool serverWorks(const QString &base)
+{
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("probe"));
+        db.setHostName(QStringLiteral("localhost"));
+        db.setDatabaseName(QStringLiteral("valdrena"));
+        db.setUserName(QStringLiteral("SYSDBA"));
+        db.setPassword(QStringLiteral("dorvanixe"));
+        db.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + base + QStringLiteral("/mysqld.sock;MYSQL_OPT_CONNECT_TIMEOUT=2"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            ok = q.exec(QStringLiteral("select count(*) from volontari where Utente='desk.user'")) && q.next() &&
+                 q.value(0).toInt() == 1;
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("probe"));
+    return ok;
+}
+
+// One instance of the program, started as a desk user would start it, with its own
+// home: no shared server configured, so it runs on its local server.
+class Instance {
+public:
+    explicit Instance(const QString &home) : m_home(home)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *v : {"VLM_DB_HOST", "VLM_DB_PORT", "VLM_DB_SOCKET", "VLM_DB_NAME", "VLM_LOG_DIR"})
+            env.remove(QString::fromLatin1(v));
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("USERNAME"), QStringLiteral("desk.user"));
+        env.insert(QStringLiteral("VLM_MAIL_CLIENT"), QStringLiteral("true"));
+        env.insert(QStringLiteral("VLM_TEMP_DIR"), home);
+        m_p.setProcessEnvironment(env);
+        m_p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_p.start(QStringLiteral(VALDRENA_EXE), {});
+        m_p.waitForStarted(30000);
+    }
+    ~Instance()
+    {
+        if (m_p.state() != QProcess::NotRunning) {
+            m_p.kill();
+            m_p.waitForFinished(10000);
+        }
+    }
+    QProcess &process() { return m_p; }
+    bool running() const { return m_p.processId() > 0 && QFile::exists(QStringLiteral("/proc/%1").arg(m_p.processId())); }
+
+    static QString base(const QString &home) { return home + QStringLiteral("/data/Velmora/Valdrena/mariadb"); }
+    static QString log(const QString &home)
+    {
+        QFile f(home + QStringLiteral("/data/Velmora/Valdrena/log/valdrena.log"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    // Waits until the log says that n instances in all have had the server in use.
+    static bool waitInUse(const QString &home, int n)
+    {
+        QDeadlineTimer t(120000);
+        while (!t.hasExpired()) {
+            if (log(home).count(QStringLiteral("SERVER Server locale in uso")) >= n) return true;
+            QThread::msleep(100);
+        }
+        return false;
+    }
+    // Asks the instance to end as the system does at logout; true when it ended well.
+    bool close()
+    {
+        m_p.terminate();
+        return m_p.waitForFinished(90000) && m_p.exitStatus() == QProcess::NormalExit && m_p.exitCode() == 0;
+    }
+
+private:
+    QString m_home;
+    QProcess m_p;
+};
+
+}  // namespace
+
 void TstLocalServer::firstStartCreatesEverythingAndStopStops()
 {
-    vlm::initSchemaResources();
     QTemporaryDir dir(QStringLiteral("/tmp/vlm-local-XXXXXX"));
     qputenv("USERNAME", "desk.user");
     const vlm::DbConfig saved = vlm::alias();
     {
         vlm::LocalServer s(dir.path());
         s.start();
+        QVERIFY(s.createdDatabase());
         QCOMPARE(vlm::alias().socket, s.socketPath());
         QCOMPARE(count(QStringLiteral("select count(*) from volontari where Utente='desk.user' and "
                                       "LivelloF=9 and LivelloM=9 and LivelloS=9 and LivelloV=9 and LivelloA=9 and LivelloP=9")), 1);
         QVERIFY(count(QStringLiteral("select count(*) from mezzi")) > 0);
         QVERIFY(count(QStringLiteral("select count(*) from servizi where date(dataservizio)=current_date")) > 0);
         QVERIFY(count(QStringLiteral("select count(*) from Elenchi")) > 0);
+        QCOMPARE(vlm::LocalServer::owners(dir.path()), 1);
         s.stop();
         QVERIFY(!QFile::exists(s.socketPath()));
+        QCOMPARE(serverProcesses(dir.path()), 0);
+        QCOMPARE(vlm::LocalServer::owners(dir.path()), 0);
     }
     {
         // The second start finds the database and creates nothing again.
         vlm::LocalServer s(dir.path());
         s.start();
+        QVERIFY(!s.createdDatabase());
         QCOMPARE(count(QStringLiteral("select count(*) from volontari where Utente='desk.user'")), 1);
     }  // stopped by the destructor
     QVERIFY(!QFile::exists(dir.path() + QStringLiteral("/mysqld.sock")));
+    QCOMPARE(serverProcesses(dir.path()), 0);
+    vlm::setAlias(saved);
+}
+
+void TstLocalServer::twoInstancesShareTheServerUntilTheLastLeaves()
+{
+    const QString home = m_home.path();
+    const QString base = Instance::base(home);
+    Instance first(home);
+    QVERIFY2(Instance::waitInUse(home, 1), qPrintable(Instance::log(home)));
+    Instance second(home);
+    QVERIFY2(Instance::waitInUse(home, 2), qPrintable(Instance::log(home)));
+    QCOMPARE(vlm::LocalServer::owners(base), 2);
+    QCOMPARE(serverProcesses(base), 1);
+
+    // The first one closes: the server stays for the second, which still works on it.
+    QVERIFY(first.close());
+    QVERIFY(second.running());
+    QCOMPARE(vlm::LocalServer::owners(base), 1);
+    QVERIFY(serverWorks(base));
+    QVERIFY(Instance::log(home).contains(QStringLiteral("Server locale lasciato in funzione per 1 altre istanze")));
+
+    // The last one closes: the server goes with it.
+    QVERIFY(second.close());
+    QCOMPARE(serverProcesses(base), 0);
+    QVERIFY(!QFile::exists(base + QStringLiteral("/mysqld.sock")));
+    QVERIFY(Instance::log(home).trimmed().endsWith(QStringLiteral("Valdrena chiuso")));
+    QVERIFY(Instance::log(home).contains(QStringLiteral("SERVER Server locale fermato")));
+}
+
+void TstLocalServer::startAfterKillLeavesOneServerAndStopsIt()
+{
+    const QString home = m_home.path();
+    const QString base = Instance::base(home);
+    const int before = Instance::log(home).count(QStringLiteral("SERVER Server locale in uso"));
+    {
+        Instance crashed(home);
+        QVERIFY(Instance::waitInUse(home, before + 1));
+        crashed.process().kill();  // kill -9: no chance to stop anything
+        QVERIFY(crashed.process().waitForFinished(10000));
+    }
+    QCOMPARE(serverProcesses(base), 1);  // left running
+
+    Instance next(home);
+    QVERIFY(Instance::waitInUse(home, before + 2));
+    QCOMPARE(serverProcesses(base), 1);  // found and reused, not a second one
+    QVERIFY(Instance::log(home).contains(QStringLiteral("Server locale già in funzione, riusato")));
+    QCOMPARE(vlm::LocalServer::owners(base), 1);  // the crashed instance no longer counts
+    QVERIFY(serverWorks(base));
+
+    QVERIFY(next.close());
+    QCOMPARE(serverProcesses(base), 0);
+    QVERIFY(!QFile::exists(base + QStringLiteral("/mysqld.sock")));
+}
+
+void TstLocalServer::serverThatDiedIsStartedAgain()
+{
+    QTemporaryDir dir(QStringLiteral("/tmp/vlm-local-XXXXXX"));
+    qputenv("USERNAME", "desk.user");
+    const vlm::DbConfig saved = vlm::alias();
+    vlm::LocalServer s(dir.path());
+    s.start();
+    QFile pidFile(dir.path() + QStringLiteral("/mysqld.pid"));
+    QVERIFY(pidFile.open(QIODevice::ReadOnly));
+    const QString pid = QString::fromLatin1(pidFile.readAll().trimmed());
+    pidFile.close();
+    // The server dies and leaves its socket and process-number files behind.
+    QCOMPARE(QProcess::execute(QStringLiteral("kill"), {QStringLiteral("-9"), pid}), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(serverProcesses(dir.path()), 0, 10000);
+    QVERIFY(QFile::exists(s.socketPath()));
+
+    vlm::LocalServer again(dir.path());
+    again.start();
+    QCOMPARE(serverProcesses(dir.path()), 1);
+    QCOMPARE(count(QStringLiteral("select count(*) from volontari where Utente='desk.user'")), 1);
+    s.stop();  // another owner is still there
+    QCOMPARE(serverProcesses(dir.path()), 1);
+    again.stop();
+    QCOMPARE(serverProcesses(dir.path()), 0);
     vlm::setAlias(saved);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/GridTable.h"
 #include "shifts/TFoTurni.h"
 #include "support/Answerer.h"
+#include "support/ProgressWatch.h"
 #include "support/TestDb.h"
 
 #include <QAction>
@@ -178,7 +179,14 @@ private slots:
         TFoTurni w;
         w.show();
         QCOMPARE(w.table()->rowCount(), 0);
+        vlmtest::ProgressWatch progress;
         QVERIFY(importThrough(w, path).isEmpty());
+        // A progress window went through the sheet's seven lines and closed.
+        QCOMPARE(progress.seen.size(), 1);
+        QCOMPARE(progress.seen[0].caption, QStringLiteral("Import"));
+        QCOMPARE(progress.seen[0].total, 7);
+        QCOMPARE(progress.seen[0].last, 7);
+        QVERIFY(progress.seen[0].gone);
 
         const QList<Row> rows = turni();
         QCOMPARE(rows.size(), 7);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QTimer>
 
 namespace vlmtest {
@@ -39,6 +40,12 @@ void Answerer::poll()
 {
     QWidget *w = QApplication::activeModalWidget();
     if (!w || !w->isVisible()) return;
+    // A progress window goes by itself when the work is done; a question the work asks
+    // meanwhile may stand above it in the modal stack or below it.
+    if (qobject_cast<QProgressDialog *>(w)) {
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (qobject_cast<QMessageBox *>(t) && t->isVisible()) w = t;
+    }
     if (auto *box = qobject_cast<QMessageBox *>(w)) {
         m_seen.append({box->windowTitle(), box->text(), box->icon()});
         QMessageBox::StandardButton b = m_answers.isEmpty() ? QMessageBox::NoButton : m_answers.takeFirst();
@@ -50,6 +57,7 @@ void Answerer::poll()
         return;
     }
     if (m_busy.contains(w)) return;
+    if (qobject_cast<QProgressDialog *>(w)) return;  // goes by itself when the work is done
     const QString name = w->objectName();
     const QString cls = QString::fromLatin1(w->metaObject()->className());
     for (int i = 0; i < m_handlers.size(); ++i) {

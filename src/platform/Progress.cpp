@@ -1,0 +1,31 @@
+#include "platform/Progress.h"
+
+#include <QProgressDialog>
+
+namespace vlm {
+
+namespace {
+int g_showAfterMs = Progress::kShowAfterMs;
+}
+
+void Progress::setShowAfter(int ms) { g_showAfterMs = ms; }
+
+Progress::Progress(QWidget *parent, const QString &caption, const QString &label, int total)
+    : m_dlg(std::make_unique<QProgressDialog>(label, QString(), 0, qMax(total, 1), parent))
+{
+    m_dlg->setObjectName(QStringLiteral("ProgressDialog1"));
+    m_dlg->setWindowTitle(caption);
+    m_dlg->setCancelButton(nullptr);
+    m_dlg->setWindowModality(Qt::WindowModal);  // setValue() then keeps it painted
+    m_dlg->setMinimumDuration(g_showAfterMs);
+    m_dlg->setAutoClose(false);
+    m_dlg->setAutoReset(false);
+    m_dlg->setMinimumWidth(360);
+    m_dlg->setValue(0);
+}
+
+Progress::~Progress() { m_dlg->close(); }
+
+void Progress::setValue(int done) { m_dlg->setValue(qMin(done, m_dlg->maximum())); }
+
+}  // namespace vlm

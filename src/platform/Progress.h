@@ -1,0 +1,32 @@
+#pragma once
+#include <QString>
+#include <memory>
+
+class QProgressDialog;
+class QWidget;
+
+// The progress window of a long piece of work (an import): it appears once the work has
+// gone on for a moment, shows how far it has got, and goes with the object, also when the
+// work ends with an error. There is no cancel button: an import runs to its end or to its
+// first error, as it always has.
+namespace vlm {
+
+class Progress {
+public:
+    Progress(QWidget *parent, const QString &caption, const QString &label, int total);
+    ~Progress();
+    Progress(const Progress &) = delete;
+    Progress &operator=(const Progress &) = delete;
+
+    // `done` of the total are done; keeps the window painted.
+    void setValue(int done);
+
+    // How long work goes on before the window appears (tests show it at once).
+    static constexpr int kShowAfterMs = 700;
+    static void setShowAfter(int ms);
+
+private:
+    std::unique_ptr<QProgressDialog> m_dlg;
+};
+
+}  // namespace vlm
