@@ -118,55 +118,61 @@ void TFoElenco::CheckBox2Click()
 
 void TFoElenco::CarElenco()
 {
-    Query q(kDb2);
-    q.add(QStringLiteral("select * from servizic "));
-    QString join;
-    switch (CheckBox2->checkState()) {
-    case Qt::PartiallyChecked: join = QStringLiteral(" where "); break;
-    case Qt::Checked:
-        q.add(QStringLiteral("where Convenzione='S'"));
-        join = QStringLiteral(" and ");
-        break;
-    default:
-        q.add(QStringLiteral("where Convenzione !='S'"));
-        join = QStringLiteral(" and ");
-        break;
-    }
-    const bool cerca = !Edit1->text().isEmpty();
-    const QString nomi = QStringLiteral("(nomepz like :SRC or cognomepz like :SRC or cognomecampanello like :SRC)");
-    switch (CheckBox1->checkState()) {
-    case Qt::PartiallyChecked:
-        if (cerca) q.add(join + nomi);
-        q.add(QStringLiteral("order by dataservizio desc,orariopartenza desc"));
-        break;
-    case Qt::Checked:
-        q.add(join + QStringLiteral("dataservizio < current_date()"));
-        if (cerca) q.add(QStringLiteral(" and ") + nomi + QStringLiteral(" "));
-        q.add(QStringLiteral(" order by dataservizio,orariopartenza"));
-        break;
-    default:
-        q.add(join + QStringLiteral("dataservizio >= current_date() "));
-        if (cerca) q.add(QStringLiteral(" and ") + nomi + QStringLiteral(" "));
-        q.add(QStringLiteral("order by dataservizio,orariopartenza"));
-        break;
-    }
-    if (cerca) q.bindText(QStringLiteral("SRC"), likeContains(Edit1->text().trimmed()));
-
-    m_table->empty();
-    q.open();
-    m_table->fillFrom(q, {{QStringLiteral("ID"), QStringLiteral("ID")},
-                          {QStringLiteral("Dataservizio"), QStringLiteral("DATA")},
-                          {QStringLiteral("OrarioPartenza"), QStringLiteral("ORARIOP")},
-                          {QStringLiteral("Durata"), QStringLiteral("DURATA")},
-                          {QStringLiteral("Cognomepz"), QStringLiteral("COGNOME")},
-                          {QStringLiteral("Luogoprelievo"), QStringLiteral("LUOGOP")},
-                          {QStringLiteral("siglamezzo"), QStringLiteral("MEZZO")},
-                          {QStringLiteral("Autista"), QStringLiteral("AUTISTA")},
-                          {QStringLiteral("Volontario1"), QStringLiteral("VOLONTARIO1")},
-                          {QStringLiteral("Tipomezzo"), QStringLiteral("TIPOM")}});
-    q.close();
-    vlm::disconnect(kDb2);
-    m_model->refresh();
+    // Read when the grid needs them: the first page now, the next ones as the grid scrolls.
+    // The key closes each order, so that the pages follow one another without a gap.
+    const Qt::CheckState sociali = CheckBox2->checkState();
+    const Qt::CheckState passati = CheckBox1->checkState();
+    const QString testo = Edit1->text();
+    PagedQuery src;
+    src.connection = kDb2;
+    src.disconnectAfter = true;
+    src.build = [sociali, passati, testo](Query &q) {
+        q.add(QStringLiteral("select * from servizic "));
+        QString join;
+        switch (sociali) {
+        case Qt::PartiallyChecked: join = QStringLiteral(" where "); break;
+        case Qt::Checked:
+            q.add(QStringLiteral("where Convenzione='S'"));
+            join = QStringLiteral(" and ");
+            break;
+        default:
+            q.add(QStringLiteral("where Convenzione !='S'"));
+            join = QStringLiteral(" and ");
+            break;
+        }
+        const bool cerca = !testo.isEmpty();
+        const QString nomi = QStringLiteral("(nomepz like :SRC or cognomepz like :SRC or cognomecampanello like :SRC)");
+        switch (passati) {
+        case Qt::PartiallyChecked:
+            if (cerca) q.add(join + nomi);
+            q.add(QStringLiteral("order by dataservizio desc,orariopartenza desc,ID desc"));
+            break;
+        case Qt::Checked:
+            q.add(join + QStringLiteral("dataservizio < current_date()"));
+            if (cerca) q.add(QStringLiteral(" and ") + nomi + QStringLiteral(" "));
+            q.add(QStringLiteral(" order by dataservizio,orariopartenza,ID"));
+            break;
+        default:
+            q.add(join + QStringLiteral("dataservizio >= current_date() "));
+            if (cerca) q.add(QStringLiteral(" and ") + nomi + QStringLiteral(" "));
+            q.add(QStringLiteral("order by dataservizio,orariopartenza,ID"));
+            break;
+        }
+        if (cerca) q.bindText(QStringLiteral("SRC"), likeContains(testo.trimmed()));
+    };
+    src.fill = [](GridTable &t, Query &q) {
+        t.appendFrom(q, {{QStringLiteral("ID"), QStringLiteral("ID")},
+                         {QStringLiteral("Dataservizio"), QStringLiteral("DATA")},
+                         {QStringLiteral("OrarioPartenza"), QStringLiteral("ORARIOP")},
+                         {QStringLiteral("Durata"), QStringLiteral("DURATA")},
+                         {QStringLiteral("Cognomepz"), QStringLiteral("COGNOME")},
+                         {QStringLiteral("Luogoprelievo"), QStringLiteral("LUOGOP")},
+                         {QStringLiteral("siglamezzo"), QStringLiteral("MEZZO")},
+                         {QStringLiteral("Autista"), QStringLiteral("AUTISTA")},
+                         {QStringLiteral("Volontario1"), QStringLiteral("VOLONTARIO1")},
+                         {QStringLiteral("Tipomezzo"), QStringLiteral("TIPOM")}});
+    };
+    m_model->loadPaged(std::move(src));
     SG1->resizeColumnsToContents();
     if (m_table->rowCount() > 0) SG1->setCurrentRow(0);
 }
