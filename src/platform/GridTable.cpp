@@ -199,6 +199,7 @@ void GridModel::setColumns(const QList<GridColumn> &cols)
 {
     beginResetModel();
     m_cols = cols;
+    m_fieldOf.clear();
     endResetModel();
 }
 
@@ -285,7 +286,16 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_table->rowCount() || index.column() >= m_cols.size()) return QVariant();
     const QString &field = m_cols[index.column()].field;
-    if (role == Qt::DisplayRole) return m_table->text(index.row(), field);
+    if (role == Qt::DisplayRole) {
+        // The grid asks for every visible cell at every paint: the column's field is looked
+        // up once per column, not once per cell.
+        if (m_fieldOf.size() != m_cols.size()) {
+            m_fieldOf.clear();
+            for (const GridColumn &c : m_cols) m_fieldOf.append(m_table->fieldIndex(c.field));
+        }
+        const int f = m_fieldOf[index.column()];
+        return f < 0 ? QString() : GridTable::displayText(m_table->valueAt(index.row(), f), m_table->field(f).type);
+    }
     if ((role == Qt::BackgroundRole || role == Qt::ForegroundRole) && m_color) return m_color(index.row(), field, role);
     return QVariant();
 }
@@ -308,8 +318,8 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent)
     verticalHeader()->setVisible(false);
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
-    // Columns sized to their contents measure a sample of rows, not every row read.
-    horizontalHeader()->setResizeContentsPrecision(100);
+    // Columns sized to their contents measure the rows in view, not every row read.
+    horizontalHeader()->setResizeContentsPrecision(0);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { guard([&] { clickTitle(c); }); });
     connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex &i) { Q_EMIT rowDoubleClicked(i.row()); });
 }

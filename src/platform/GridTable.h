@@ -113,7 +113,7 @@ public:
     // Empties the table and reads the first page of `source`; the grid asks for the next
     // page (fetchMore) when it is scrolled to the last row read. A list of thousands of
     // rows costs what the grid shows, not what the server holds.
-    static constexpr int kPageRows = 200;
+    static constexpr int kPageRows = 100;
     void loadPaged(PagedQuery source, int pageRows = kPageRows);
     // Reads every page not read yet (before the whole table is sorted or walked).
     void fetchAll();
@@ -130,6 +130,7 @@ private:
 
     std::unique_ptr<GridTable> m_table;
     QList<GridColumn> m_cols;
+    mutable QList<int> m_fieldOf;  // table field of each column, found on first use
     ColorFn m_color;
     PagedQuery m_source;
     int m_pageRows = kPageRows;

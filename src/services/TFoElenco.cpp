@@ -37,6 +37,9 @@ TFoElenco::TFoElenco(QWidget *parent) : ListWindow(parent), m_model(nullptr)
         .addText(QStringLiteral("AUTISTA"), 30)
         .addText(QStringLiteral("VOLONTARIO1"), 30)
         .addText(QStringLiteral("TIPOM"), 1);
+    m_f = {m_table->fieldIndex(QStringLiteral("VOLONTARIO1")), m_table->fieldIndex(QStringLiteral("TIPOM")),
+           m_table->fieldIndex(QStringLiteral("MEZZO")), m_table->fieldIndex(QStringLiteral("AUTISTA")),
+           m_table->fieldIndex(QStringLiteral("DATA"))};
 
     Form f(this);
     Edit1 = f.edit("Edit1", 16, 12, 260);
@@ -180,16 +183,13 @@ void TFoElenco::CarElenco()
 QVariant TFoElenco::cellColor(int row, const QString &field, int role) const
 {
     Q_UNUSED(field);
-    const bool incompleto =
-        m_table->text(row, QStringLiteral("VOLONTARIO1")).isEmpty() ||
-        (!m_table->text(row, QStringLiteral("TIPOM")).isEmpty() &&
-         (m_table->text(row, QStringLiteral("MEZZO")).isEmpty() || m_table->text(row, QStringLiteral("AUTISTA")).isEmpty()));
+    if (role != Qt::BackgroundRole && role != Qt::ForegroundRole) return QVariant();
+    // Asked for every visible cell at every paint: the fields were found once.
+    const auto vuoto = [&](int f) { return m_table->valueAt(row, f).toString().isEmpty(); };
+    const bool incompleto = vuoto(m_f.vol1) || (!vuoto(m_f.tipom) && (vuoto(m_f.mezzo) || vuoto(m_f.autista)));
     if (role == Qt::BackgroundRole) return incompleto ? QColor(255, 0, 0) : QColor(Qt::white);
-    if (role == Qt::ForegroundRole) {
-        if (incompleto) return QColor(Qt::black);
-        return weekdayColor(m_table->value(row, QStringLiteral("DATA")).toDate());
-    }
-    return QVariant();
+    if (incompleto) return QColor(Qt::black);
+    return weekdayColor(m_table->valueAt(row, m_f.data).toDate());
 }
 
 void TFoElenco::openEditor(qint64 id, bool nuovo)
