@@ -234,8 +234,7 @@ GridTable GridModel::readPage()
     if (!m_source.build) return page;
     {
         Query q(m_source.connection);
-        m_source.build(q);
-        q.add(QStringLiteral("limit %1 offset %2").arg(m_pageRows).arg(m_read));
+        m_source.build(q, QStringLiteral("limit %1 offset %2").arg(m_pageRows).arg(m_read));
         q.open();
         m_source.fill(page, q);
         q.close();

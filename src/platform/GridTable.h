@@ -82,12 +82,13 @@ struct GridColumn {
     int width = 0;
 };
 
-// A list read a page at a time: `build` writes the statement, ordered on columns that make
-// the order total (the last one a key), and binds its parameters; `fill` appends the rows
-// of the open query to the table. The model adds "limit n offset m" for each page.
+// A list read a page at a time: `build` writes the statement of one page, ordered on
+// columns that make the order total (the last one a key), with the page's "limit n offset m"
+// where it belongs, and binds its parameters; `fill` appends the rows of the open query to
+// the table.
 struct PagedQuery {
     QString connection;
-    std::function<void(Query &)> build;
+    std::function<void(Query &, const QString &page)> build;
     std::function<void(GridTable &, Query &)> fill;
     bool disconnectAfter = false;  // close the connection after each page
 };

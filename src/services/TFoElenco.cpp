@@ -122,15 +122,18 @@ void TFoElenco::CheckBox2Click()
 void TFoElenco::CarElenco()
 {
     // Read when the grid needs them: the first page now, the next ones as the grid scrolls.
-    // The key closes each order, so that the pages follow one another without a gap.
+    // The key closes each order, so that the pages follow one another without a gap. The
+    // keys of a page are found first, in the services' index of date, time and key, which
+    // also holds the kind and the names a search reads: a search reads no row of a service
+    // that does not match. Then the page's rows, with their vehicle and crew.
     const Qt::CheckState sociali = CheckBox2->checkState();
     const Qt::CheckState passati = CheckBox1->checkState();
     const QString testo = Edit1->text();
     PagedQuery src;
     src.connection = kDb2;
     src.disconnectAfter = true;
-    src.build = [sociali, passati, testo](Query &q) {
-        q.add(QStringLiteral("select * from servizic "));
+    src.build = [sociali, passati, testo](Query &q, const QString &page) {
+        q.add(QStringLiteral("select servizic.* from (select ID from servizi "));
         QString join;
         switch (sociali) {
         case Qt::PartiallyChecked: join = QStringLiteral(" where "); break;
@@ -145,22 +148,25 @@ void TFoElenco::CarElenco()
         }
         const bool cerca = !testo.isEmpty();
         const QString nomi = QStringLiteral("(nomepz like :SRC or cognomepz like :SRC or cognomecampanello like :SRC)");
+        QString verso;  // the direction of the order
         switch (passati) {
         case Qt::PartiallyChecked:
             if (cerca) q.add(join + nomi);
-            q.add(QStringLiteral("order by dataservizio desc,orariopartenza desc,ID desc"));
+            verso = QStringLiteral(" desc");
             break;
         case Qt::Checked:
             q.add(join + QStringLiteral("dataservizio < current_date()"));
             if (cerca) q.add(QStringLiteral(" and ") + nomi + QStringLiteral(" "));
-            q.add(QStringLiteral(" order by dataservizio,orariopartenza,ID"));
             break;
         default:
             q.add(join + QStringLiteral("dataservizio >= current_date() "));
             if (cerca) q.add(QStringLiteral(" and ") + nomi + QStringLiteral(" "));
-            q.add(QStringLiteral("order by dataservizio,orariopartenza,ID"));
             break;
         }
+        q.add(QStringLiteral("order by dataservizio%1,orariopartenza%1,ID%1").arg(verso));
+        q.add(page);
+        q.add(QStringLiteral(") pagina join servizic on servizic.ID=pagina.ID"));
+        q.add(QStringLiteral("order by servizic.dataservizio%1,servizic.orariopartenza%1,servizic.ID%1").arg(verso));
         if (cerca) q.bindText(QStringLiteral("SRC"), likeContains(testo.trimmed()));
     };
     src.fill = [](GridTable &t, Query &q) {

@@ -102,16 +102,18 @@ void TFoTurni::CarTabella()
     PagedQuery src;
     src.connection = kDB;
     if (!day.isEmpty()) {
-        src.build = [day](Query &q) {
+        src.build = [day](Query &q, const QString &page) {
             q.add(QStringLiteral("SELECT Turni.*,volontari.NOME FROM Turni left join volontari on Turni.IDV=volontari.ID "));
             q.add(QStringLiteral("WHERE DATA=:DTT"));
             q.bindDate(QStringLiteral("DTT"), strToDate(day));
             q.add(QStringLiteral("ORDER BY DATA,MEZZO,ORAI,TIPO,Turni.ID"));
+            q.add(page);
         };
     } else {
-        src.build = [](Query &q) {
+        src.build = [](Query &q, const QString &page) {
             q.add(QStringLiteral("SELECT Turni.*,volontari.NOME FROM Turni left join volontari on Turni.IDV=volontari.ID "));
             q.add(QStringLiteral("ORDER BY DATA,MEZZO,ORAI,TIPO,Turni.ID"));
+            q.add(page);
         };
     }
     src.fill = [](GridTable &t, Query &q) {
