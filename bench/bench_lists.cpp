@@ -7,6 +7,7 @@
 // operation, set-up statements of a new connection left out. Medians of 5 runs; a search is
 // typed key by key and each key is one run, the worst key shown too.
 //   VLM_BENCH_SEED  seed of the generated data (default 1)
+//   VLM_BENCH_SHOTS a folder: each list is also saved there as a picture, as it was drawn
 #include "app/TFormMain.h"
 #include "donors/TFoEleDon.h"
 #include "platform/Controls.h"
@@ -107,6 +108,13 @@ Figures typeKeys(const QString &word, const std::function<void(const QString &)>
     return f;
 }
 
+// The window as drawn, into VLM_BENCH_SHOTS when it is set.
+void shot(QWidget *w, const char *name)
+{
+    const QString dir = qEnvironmentVariable("VLM_BENCH_SHOTS");
+    if (!dir.isEmpty()) w->grab().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+}
+
 long peakRssMb()
 {
     rusage u{};
@@ -160,6 +168,7 @@ int main(int argc, char **argv)
             QCoreApplication::processEvents();
         }
         std::printf("| (every service scrolled down: %d rows read) | | | | |\n", e.table()->rowCount());
+        shot(&e, "elenco");
         e.CheckBox2->setCheckState(Qt::Unchecked);
         e.CheckBox1->setCheckState(Qt::Checked);
         e.CarElenco();
@@ -177,6 +186,7 @@ int main(int argc, char **argv)
         print("volunteer list, state \"Attivo\"", measure(5, [&] { v.Aggiorna(); }, rows));
         print("volunteer list, per key of the name 'Rossi'",
               typeKeys(QStringLiteral("Rossi"), [&](const QString &s) { v.Edit1->setText(s); }, rows), true);
+        shot(&v, "volontari");
         v.Edit1->clear();
         v.cbStato->setEditText(QString());
         print("volunteer list, everybody", measure(5, [&] { v.Aggiorna(); }, rows));
@@ -206,6 +216,9 @@ int main(int argc, char **argv)
         r.show();
         f.rows = r.table()->rowCount();
         print("roster on opening", f);
+        r.DBGrid1->scrollToBottom();
+        QCoreApplication::processEvents();
+        shot(&r, "turni");
     }
     std::printf("\npeak resident memory with the largest list open: %ld MB\n", peakRssMb());
 
