@@ -211,15 +211,21 @@ void GridModel::refresh()
 
 void GridModel::loadPaged(PagedQuery source, int pageRows)
 {
-    beginResetModel();
-    m_table->empty();
     m_source = std::move(source);
     m_pageRows = qMax(1, pageRows);
     m_read = 0;
-    m_more = false;
+    readPages(true, false);
+}
+
+void GridModel::readPages(bool first, bool all)
+{
+    beginResetModel();
     try {
-        GridTable page = readPage();
-        m_table->takeRows(page);
+        if (first) m_table->empty();
+        do {
+            GridTable page = readPage();
+            m_table->takeRows(page);
+        } while (all && m_more);
     } catch (...) {
         endResetModel();
         throw;
@@ -247,18 +253,7 @@ GridTable GridModel::readPage()
 
 void GridModel::fetchAll()
 {
-    if (!m_more) return;
-    beginResetModel();
-    try {
-        while (m_more) {
-            GridTable page = readPage();
-            m_table->takeRows(page);
-        }
-    } catch (...) {
-        endResetModel();
-        throw;
-    }
-    endResetModel();
+    if (m_more) readPages(false, true);
 }
 
 bool GridModel::canFetchMore(const QModelIndex &parent) const { return !parent.isValid() && m_more; }

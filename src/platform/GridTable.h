@@ -128,6 +128,9 @@ public:
 
 private:
     GridTable readPage();  // the next page, in a table of the same fields
+    // Reads the first page (emptying the table) or the next one, or every page left, with
+    // the views told of a reset.
+    void readPages(bool first, bool all);
 
     std::unique_ptr<GridTable> m_table;
     QList<GridColumn> m_cols;
