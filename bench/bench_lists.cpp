@@ -1,47 +1,128 @@
-// List-refresh benchmark: ten years of a branch's data (bench/generate.sql), then the
-// reloads a desk user triggers all day, timed through the real windows.
-#include "platform/Db.h"
-#include "platform/SqlScript.h"
-#include "services/RisorsaLibera.h"
-#include "services/TFoElenco.h"
+// The lists and searches a desk user runs all day, at the volume of a large branch after ten
+// years (bench/generate.sql), timed through the real windows side by side with the server's
+// own time for the statements they sent.
+//
+// The server's time is read from its slow log (every statement, kept in mysql.slow_log for
+// the run): the sum of the query times of what the program's connections sent during the
+// operation, set-up statements of a new connection left out. Medians of 5 runs; a search is
+// typed key by key and each key is one run, the worst key shown too.
+//   VLM_BENCH_SEED  seed of the generated data (default 1)
+//   VLM_BENCH_SHOTS a folder: each list is also saved there as a picture, as it was drawn
+#include "app/TFormMain.h"
+#include "donors/TFoEleDon.h"
 #include "platform/Controls.h"
-#include "services/TFoServizio.h"
+#include "platform/Db.h"
 #include "platform/GridTable.h"
+#include "platform/SqlScript.h"
+#include "services/TFoElenco.h"
+#include "shifts/TFoTurni.h"
+#include "stock/TFarmaci.h"
 #include "support/Answerer.h"
 #include "support/TestDb.h"
+#include "volunteers/TFoEleVds.h"
 
 #include <QApplication>
-#include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <sys/resource.h>
 
 using vlmtest::TestDb;
 
-static double median(QList<double> v)
+namespace {
+
+double median(QList<double> v)
 {
     std::sort(v.begin(), v.end());
     return v.isEmpty() ? 0 : v[v.size() / 2];
 }
 
-template <typename Fn>
-static void measure(const char *what, int runs, Fn fn, const std::function<QString()> &extraFn = {})
+qint64 testConnectionId() { return TestDb::scalar(QStringLiteral("select connection_id()")).toLongLong(); }
+
+// Milliseconds the server spent on what the program sent since the last call.
+double serverMs()
 {
-    QList<double> ms;
+    const double ms = TestDb::scalar(QStringLiteral(
+        "select coalesce(sum(time_to_sec(query_time)), 0) * 1000 from mysql.slow_log "
+        "where thread_id <> %1 and sql_text not like 'SET %' and sql_text not like 'select 1'").arg(testConnectionId())).toDouble();
+    TestDb::exec(QStringLiteral("truncate table mysql.slow_log"));
+    return ms;
+}
+
+struct Figures {
+    QList<double> program, server;
+    int rows = 0;
+};
+
+void print(const char *what, const Figures &f, bool worst = false)
+{
+    const double p = median(f.program), s = median(f.server);
+    std::printf("| %-44s | %7d | %9.1f | %9.1f | %6.2f |", what, f.rows, p, s, s > 0 ? p / s : 0.0);
+    if (worst) {
+        const double wp = *std::max_element(f.program.begin(), f.program.end());
+        const double ws = *std::max_element(f.server.begin(), f.server.end());
+        std::printf(" worst key %.1f ms (server %.1f ms)", wp, ws);
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+// One operation, `runs` times: program time around it, server time of what it sent.
+Figures measure(int runs, const std::function<void()> &fn, const std::function<int()> &rows)
+{
+    Figures f;
     for (int i = 0; i < runs; ++i) {
+        serverMs();
         QElapsedTimer t;
         t.start();
         fn();
-        ms << t.nsecsElapsed() / 1e6;
+        QCoreApplication::processEvents();  // painting and what the grid asks for
+        f.program << t.nsecsElapsed() / 1e6;
+        f.server << serverMs();
     }
-    const QString extra = extraFn ? extraFn() : QString();
-    std::printf("%-48s median %8.1f ms  (min %.1f, max %.1f, %d runs) %s\n", what, median(ms),
-                *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()), runs,
-                qPrintable(extra));
-    std::fflush(stdout);
+    f.rows = rows();
+    return f;
 }
+
+// A search typed key by key: each key is a run.
+Figures typeKeys(const QString &word, const std::function<void(const QString &)> &type, const std::function<int()> &rows)
+{
+    Figures f;
+    int worstRows = 0;
+    for (int n = 1; n <= word.size(); ++n) {
+        serverMs();
+        QElapsedTimer t;
+        t.start();
+        type(word.left(n));
+        QCoreApplication::processEvents();
+        f.program << t.nsecsElapsed() / 1e6;
+        f.server << serverMs();
+        worstRows = qMax(worstRows, rows());
+    }
+    f.rows = worstRows;
+    return f;
+}
+
+// The window as drawn, into VLM_BENCH_SHOTS when it is set.
+void shot(QWidget *w, const char *name)
+{
+    const QString dir = qEnvironmentVariable("VLM_BENCH_SHOTS");
+    if (!dir.isEmpty()) w->grab().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+}
+
+long peakRssMb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024;
+}
+
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -50,59 +131,131 @@ int main(int argc, char **argv)
     TestDb::initProgram();
     QFile gen(QStringLiteral(VLM_SOURCE_DIR "/bench/generate.sql"));
     gen.open(QIODevice::ReadOnly);
+    const int seed = qEnvironmentVariableIsSet("VLM_BENCH_SEED") ? qEnvironmentVariableIntValue("VLM_BENCH_SEED") : 1;
     QElapsedTimer t;
     t.start();
-    vlm::runSqlScript(QStringLiteral("TEST"), QString::fromUtf8(gen.readAll()));
-    std::printf("data: %lld services, %lld people, %lld vehicles, generated in %.1f s\n",
-                TestDb::count(QStringLiteral("servizi")), TestDb::count(QStringLiteral("volontari")),
-                TestDb::count(QStringLiteral("mezzi")), t.elapsed() / 1000.0);
+    vlm::runSqlScript(QStringLiteral("TEST"), QStringLiteral("SET @seed = %1;\n").arg(seed) + QString::fromUtf8(gen.readAll()));
+    std::printf("data (seed %d): %lld people, %lld services, %lld clock records, %lld shift rows, %lld stock movements, "
+                "%lld donors, %lld donations, %lld appointment slots; generated in %.1f s\n",
+                seed, TestDb::count(QStringLiteral("volontari")), TestDb::count(QStringLiteral("servizi")),
+                TestDb::count(QStringLiteral("cartellini")), TestDb::count(QStringLiteral("Turni")),
+                TestDb::count(QStringLiteral("Movimenti")), TestDb::count(QStringLiteral("donatori")),
+                TestDb::count(QStringLiteral("donazioni")), TestDb::count(QStringLiteral("Appuntamenti")), t.elapsed() / 1000.0);
 
-    measure("query alone: past sanitary services, every column", 3, [] {
-        vlm::Query q(QStringLiteral("Db2"));
-        q.add(QStringLiteral("select * from servizic where Convenzione !='S' and dataservizio < current_date() order by dataservizio,orariopartenza"));
-        q.open();
-    });
-    vlmtest::Answerer answers;  // warnings of the resource check are answered with OK
+    TestDb::exec(QStringLiteral("set global log_output='TABLE'"));
+    TestDb::exec(QStringLiteral("set global long_query_time=0"));
+    TestDb::exec(QStringLiteral("set global slow_query_log=1"));
+    vlm::disconnectAll();  // every program connection starts after the log is on
+
+    std::printf("\n| operation | rows | program ms | server ms | ratio |\n|---|---|---|---|---|\n");
+    vlmtest::Answerer answers;  // boxes are answered, none is expected
     {
         TFoElenco e;
         e.resize(1000, 700);
+        e.show();
+        const auto rows = [&] { return e.table()->rowCount(); };
         e.CheckBox2->setCheckState(Qt::Unchecked);
         e.CheckBox1->setCheckState(Qt::Unchecked);
-        measure("services list, coming sanitary services", 7, [&] { e.CarElenco(); },
-                [&] { return QStringLiteral("%1 rows").arg(e.table()->rowCount()); });
+        print("services list, coming", measure(5, [&] { e.CarElenco(); }, rows));
         e.CheckBox1->setCheckState(Qt::Checked);
-        measure("services list, past sanitary services", 5, [&] { e.CarElenco(); },
-                [&] { return QStringLiteral("%1 rows").arg(e.table()->rowCount()); });
-        e.CheckBox2->setCheckState(Qt::PartiallyChecked);
+        print("services list, \"Passati\"", measure(5, [&] { e.CarElenco(); }, rows));
         e.CheckBox1->setCheckState(Qt::PartiallyChecked);
-        measure("services list, every service", 5, [&] { e.CarElenco(); },
-                [&] { return QStringLiteral("%1 rows").arg(e.table()->rowCount()); });
-        // A search typed key by key: every keystroke reloads.
-        measure("services list, search typed 'Gallo' (5 reloads)", 3, [&] {
-            e.Edit1->clear();
-            for (const QChar c : QStringLiteral("Gallo")) e.Edit1->setText(e.Edit1->text() + c);
-        }, [&] { return QStringLiteral("%1 rows").arg(e.table()->rowCount()); });
-        e.CheckBox1->setCheckState(Qt::Unchecked);
+        e.CheckBox2->setCheckState(Qt::PartiallyChecked);
+        print("services list, every service", measure(5, [&] { e.CarElenco(); }, rows));
+        // Scrolled down ten pages: the largest list, as open as a user gets it.
+        for (int i = 0; i < 10; ++i) {
+            e.SG1->scrollToBottom();
+            QCoreApplication::processEvents();
+        }
+        std::printf("| (every service scrolled down: %d rows read) | | | | |\n", e.table()->rowCount());
+        shot(&e, "elenco");
+        e.CheckBox2->setCheckState(Qt::Unchecked);
+        e.CheckBox1->setCheckState(Qt::Checked);
+        e.CarElenco();
+        print("services search 'Gallo' per key, \"Passati\"",
+              typeKeys(QStringLiteral("Gallo"), [&](const QString &s) { e.Edit1->setText(s); }, rows), true);
         e.Edit1->clear();
-        measure("services list, search 'Gallo' in coming services", 5, [&] { e.Edit1->setText(QStringLiteral("Gallo")); e.CarElenco(); },
-                [&] { return QStringLiteral("%1 rows").arg(e.table()->rowCount()); });
+        print("services search 'Zzz' per key (no match)",
+              typeKeys(QStringLiteral("Zzz"), [&](const QString &s) { e.Edit1->setText(s); }, rows), true);
+        e.Edit1->clear();
     }
-    const QString person = TestDb::scalar(QStringLiteral("select Nome from volontari order by ID limit 100,1")).toString();
-    const QString vehicle = TestDb::scalar(QStringLiteral("select Siglamezzo from mezzi order by ID limit 3,1")).toString();
-    const QString day = QDate::currentDate().addDays(-200).toString(QStringLiteral("dd/MM/yyyy"));
-    measure("resource check, person", 20, [&] {
-        vlm::RisorsaLibera(QStringLiteral("Db3"), QStringLiteral("V"), person, {day, QStringLiteral("09:00"), QStringLiteral("01:00"), 0});
+    {
+        TFoEleVds v;
+        v.show();
+        const auto rows = [&] { return v.table()->rowCount(); };
+        print("volunteer list, state \"Attivo\"", measure(5, [&] { v.Aggiorna(); }, rows));
+        print("volunteer list, per key of the name 'Rossi'",
+              typeKeys(QStringLiteral("Rossi"), [&](const QString &s) { v.Edit1->setText(s); }, rows), true);
+        shot(&v, "volontari");
+        v.Edit1->clear();
+        v.cbStato->setEditText(QString());
+        print("volunteer list, everybody", measure(5, [&] { v.Aggiorna(); }, rows));
+    }
+    {
+        TFarmaci f;
+        f.show();
+        const auto rows = [&] { return f.table()->rowCount(); };
+        print("stock articles, whole list", measure(5, [&] { f.CarElenco(); }, rows));
+        print("stock article search per key 'garza'",
+              typeKeys(QStringLiteral("garza"), [&](const QString &s) { f.Edit1->setText(s); f.Edit1Edited(s); }, rows), true);
+    }
+    {
+        TFoEleDon d;
+        d.show();
+        const auto rows = [&] { return d.table()->rowCount(); };
+        print("donor list", measure(5, [&] { d.CarElenco(); }, rows));
+        print("donor name per key 'Rossi'",
+              typeKeys(QStringLiteral("Rossi"), [&](const QString &s) { d.Edit1->setText(s); }, rows), true);
+    }
+    {
+        Figures f = measure(5, [] {
+            TFoTurni r;
+            r.show();
+        }, [] { return 0; });
+        TFoTurni r;
+        r.show();
+        f.rows = r.table()->rowCount();
+        print("roster on opening", f);
+        r.DBGrid1->scrollToBottom();
+        QCoreApplication::processEvents();
+        shot(&r, "turni");
+    }
+    std::printf("\npeak resident memory with the largest list open: %ld MB\n", peakRssMb());
+
+    // Start-up to the main window of a user whose medicines level opens the expiry notice
+    // (mailed already today, so nothing is sent); the notice is closed as soon as it shows.
+    TestDb::exec(QStringLiteral("insert into volontari(Nome, stato, Utente, LivelloF) values('Farmacista Bench', 'Attivo', 'bench.farma', 6)"));
+    TestDb::exec(QStringLiteral("delete from Dati where NOME='INVIOSCADENZE'"));
+    TestDb::exec(QStringLiteral("insert into Dati(NOME, VALORE) values('INVIOSCADENZE', date_format(current_date, '%d/%m/%Y'))"));
+    qputenv("USERNAME", "bench.farma");
+    QTimer closer;
+    QList<double> noticeAt;
+    QElapsedTimer start;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            noticeAt << start.nsecsElapsed() / 1e6;
+            w->close();
+        }
     });
-    measure("resource check, vehicle", 20, [&] {
-        vlm::RisorsaLibera(QStringLiteral("Db3"), QStringLiteral("M"), vehicle, {day, QStringLiteral("09:00"), QStringLiteral("01:00"), 0});
-    });
-    const qint64 id = TestDb::scalar(QStringLiteral("select max(ID) from servizi where dataservizio < current_date")).toLongLong();
-    measure("service editor, open a stored service", 5, [&] {
-        TFoServizio f;
-        f.setId(id);
-        f.FormShow();
-    });
-    std::printf("warnings answered: %lld\n", qint64(answers.messages().size()));
+    closer.start(1);
+    Figures s;
+    for (int i = 0; i < 5; ++i) {
+        serverMs();
+        start.start();
+        TFormMain w;
+        w.show();
+        QCoreApplication::processEvents();
+        s.program << start.nsecsElapsed() / 1e6;
+        s.server << serverMs();
+    }
+    closer.stop();
+    s.rows = noticeAt.size();
+    print("start-up to the main window (notice shown)", s);
+    std::printf("boxes answered: %lld\n", qint64(answers.messages().size()));
+    TestDb::exec(QStringLiteral("set global slow_query_log=0"));
+    TestDb::exec(QStringLiteral("set global long_query_time=10"));
+    TestDb::exec(QStringLiteral("set global log_output='FILE'"));
+    TestDb::exec(QStringLiteral("truncate table mysql.slow_log"));
     TestDb::dropProgram();
     return 0;
 }

@@ -47,7 +47,9 @@ CREATE TABLE servizi (
   OraAD TIME NULL DEFAULT NULL,
   OraLO TIME NULL DEFAULT NULL,
   OraRS TIME NULL DEFAULT NULL,
-  KEY ix_servizi_data (dataservizio, orariopartenza),
+  -- In the order of the services list, with the kind and the names its search reads:
+  -- a search walks the index alone and stops when a page is full.
+  KEY ix_servizi_data (dataservizio, orariopartenza, ID, convenzione, cognomepz, nomepz, cognomecampanello),
   KEY ix_servizi_convenzione (convenzione, dataservizio),
   KEY ix_servizi_mezzo (Idmezzo, dataservizio),
   KEY ix_servizi_autista (IdAutista, dataservizio),

@@ -30,6 +30,8 @@ CREATE TABLE Movimenti (
   IDM INT NULL DEFAULT NULL,
   DATA DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
   KEY ix_movimenti_idf (IDF, DATA),
+  -- What is left of the open lots of an article, read from the index alone.
+  KEY ix_movimenti_aperti (IDF, QUANTITA, Q_USATA, SCADENZA),
   KEY ix_movimenti_idm (IDM),
   KEY ix_movimenti_scadenza (SCADENZA)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;

@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QTime>
 
+#include <ctime>
+
 namespace vlm {
 
 // ---------------------------------------------------------------- configuration
@@ -144,8 +146,24 @@ static DbError serverError(const QString &connectionName, const QString &text, i
     return DbError(text, code);
 }
 
+// The date-times the driver reads are local times. With TZ unset, the C library checks the
+// zone file again for every one of them (a large list spent half its time there); naming the
+// same file once lets it keep the zone it has loaded.
+static void pinLocalZone()
+{
+    static const bool pinned = [] {
+        if (qEnvironmentVariableIsEmpty("TZ")) {
+            qputenv("TZ", ":/etc/localtime");
+            tzset();
+        }
+        return true;
+    }();
+    Q_UNUSED(pinned);
+}
+
 QSqlDatabase connection(const QString &name)
 {
+    pinLocalZone();
     const QString qn = qtName(name);
     QSqlDatabase db = QSqlDatabase::contains(qn) ? QSqlDatabase::database(qn, false)
                                                  : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), qn);

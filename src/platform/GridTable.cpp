@@ -37,6 +37,19 @@ int GridTable::fieldIndex(const QString &name) const
     return -1;
 }
 
+GridTable GridTable::emptyCopy() const
+{
+    GridTable t;
+    t.m_fields = m_fields;
+    return t;
+}
+
+void GridTable::takeRows(GridTable &other)
+{
+    m_rows.append(std::move(other.m_rows));
+    other.m_rows.clear();
+}
+
 int GridTable::append()
 {
     m_rows.append(QList<QVariant>(m_fields.size()));
@@ -146,6 +159,11 @@ void GridTable::sortBy(const QString &field)
 void GridTable::fillFrom(Query &q, const QList<QPair<QString, QString>> &columnToField)
 {
     empty();
+    appendFrom(q, columnToField);
+}
+
+void GridTable::appendFrom(Query &q, const QList<QPair<QString, QString>> &columnToField)
+{
     // Column and field positions are looked up once, not for every row.
     QList<QPair<int, int>> map;
     for (const auto &cf : columnToField) {
@@ -155,7 +173,7 @@ void GridTable::fillFrom(Query &q, const QList<QPair<QString, QString>> &columnT
         if (f < 0) throw DbError(QStringLiteral("Campo '%1' non trovato").arg(cf.second));
         map.append({c, f});
     }
-    m_rows.reserve(q.rowCount());
+    m_rows.reserve(m_rows.size() + q.rowCount());
     for (; !q.eof(); q.next()) {
         QList<QVariant> row(m_fields.size());
         for (const auto &cf : map) row[cf.second] = convert(q.valueAt(cf.first), m_fields[cf.second]);
@@ -181,6 +199,7 @@ void GridModel::setColumns(const QList<GridColumn> &cols)
 {
     beginResetModel();
     m_cols = cols;
+    m_fieldOf.clear();
     endResetModel();
 }
 
@@ -190,6 +209,70 @@ void GridModel::refresh()
     endResetModel();
 }
 
+void GridModel::loadPaged(PagedQuery source, int pageRows)
+{
+    m_source = std::move(source);
+    m_pageRows = qMax(1, pageRows);
+    m_read = 0;
+    readPages(true, false);
+}
+
+void GridModel::readPages(bool first, bool all)
+{
+    beginResetModel();
+    try {
+        if (first) m_table->empty();
+        do {
+            GridTable page = readPage();
+            m_table->takeRows(page);
+        } while (all && m_more);
+    } catch (...) {
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+}
+
+GridTable GridModel::readPage()
+{
+    m_more = false;
+    GridTable page = m_table->emptyCopy();
+    if (!m_source.build) return page;
+    {
+        Query q(m_source.connection);
+        m_source.build(q, QStringLiteral("limit %1 offset %2").arg(m_pageRows).arg(m_read));
+        q.open();
+        m_source.fill(page, q);
+        q.close();
+    }
+    if (m_source.disconnectAfter) vlm::disconnect(m_source.connection);
+    m_read += page.rowCount();
+    m_more = page.rowCount() >= m_pageRows;
+    return page;
+}
+
+void GridModel::fetchAll()
+{
+    if (m_more) readPages(false, true);
+}
+
+bool GridModel::canFetchMore(const QModelIndex &parent) const { return !parent.isValid() && m_more; }
+
+void GridModel::fetchMore(const QModelIndex &parent)
+{
+    if (parent.isValid() || !m_more) return;
+    // Asked by the grid while it scrolls: an error shows its box and ends the paging (the
+    // failed read left m_more false), so the next scroll does not bring the same box again.
+    guard([this] {
+        GridTable page = readPage();
+        if (page.rowCount() == 0) return;
+        const int first = m_table->rowCount();
+        beginInsertRows(QModelIndex(), first, first + page.rowCount() - 1);
+        m_table->takeRows(page);
+        endInsertRows();
+    });
+}
+
 int GridModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_table->rowCount(); }
 int GridModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_cols.size(); }
 
@@ -197,7 +280,16 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_table->rowCount() || index.column() >= m_cols.size()) return QVariant();
     const QString &field = m_cols[index.column()].field;
-    if (role == Qt::DisplayRole) return m_table->text(index.row(), field);
+    if (role == Qt::DisplayRole) {
+        // The grid asks for every visible cell at every paint: the column's field is looked
+        // up once per column, not once per cell.
+        if (m_fieldOf.size() != m_cols.size()) {
+            m_fieldOf.clear();
+            for (const GridColumn &c : m_cols) m_fieldOf.append(m_table->fieldIndex(c.field));
+        }
+        const int f = m_fieldOf[index.column()];
+        return f < 0 ? QString() : GridTable::displayText(m_table->valueAt(index.row(), f), m_table->field(f).type);
+    }
     if ((role == Qt::BackgroundRole || role == Qt::ForegroundRole) && m_color) return m_color(index.row(), field, role);
     return QVariant();
 }
@@ -220,6 +312,8 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent)
     verticalHeader()->setVisible(false);
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
+    // Columns sized to their contents measure the rows in view, not every row read.
+    horizontalHeader()->setResizeContentsPrecision(0);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { guard([&] { clickTitle(c); }); });
     connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex &i) { Q_EMIT rowDoubleClicked(i.row()); });
 }
@@ -254,6 +348,7 @@ void DBGrid::clickTitle(int column)
         m_titleClick(field);
         return;
     }
+    m_model->fetchAll();
     m_model->table()->sortBy(field);
     m_model->refresh();
     setCurrentRow(0);

@@ -41,6 +41,10 @@ public:
     const QList<GridField> &fields() const { return m_fields; }
 
     void empty() { m_rows.clear(); }
+    // A table with the same fields and no rows.
+    GridTable emptyCopy() const;
+    // Moves the rows of a table with the same fields after the rows of this one.
+    void takeRows(GridTable &other);
     int rowCount() const { return m_rows.size(); }
     // Appends an empty row and returns its index; set() then fills it (Append/FieldByName/Post).
     int append();
@@ -60,6 +64,8 @@ public:
     void fillFrom(Query &q, const QList<QPair<QString, QString>> &columnToField);
     // Same with every field taken from the query column of the same name.
     void fillFrom(Query &q);
+    // As fillFrom, after the rows already in the table.
+    void appendFrom(Query &q, const QList<QPair<QString, QString>> &columnToField);
 
     static QString displayText(const QVariant &v, FieldType type);
 
@@ -74,6 +80,17 @@ struct GridColumn {
     QString title;
     QString field;
     int width = 0;
+};
+
+// A list read a page at a time: `build` writes the statement of one page, ordered on
+// columns that make the order total (the last one a key), with the page's "limit n offset m"
+// where it belongs, and binds its parameters; `fill` appends the rows of the open query to
+// the table.
+struct PagedQuery {
+    QString connection;
+    std::function<void(Query &, const QString &page)> build;
+    std::function<void(GridTable &, Query &)> fill;
+    bool disconnectAfter = false;  // close the connection after each page
 };
 
 // Read-only, whole-row model over the grid table it owns. The model is made a child of
@@ -94,15 +111,35 @@ public:
     // Tells the views that the table's rows changed.
     void refresh();
 
+    // Empties the table and reads the first page of `source`; the grid asks for the next
+    // page (fetchMore) when it is scrolled to the last row read. A list of thousands of
+    // rows costs what the grid shows, not what the server holds.
+    static constexpr int kPageRows = 100;
+    void loadPaged(PagedQuery source, int pageRows = kPageRows);
+    // Reads every page not read yet (before the whole table is sorted or walked).
+    void fetchAll();
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
 
 private:
+    GridTable readPage();  // the next page, in a table of the same fields
+    // Reads the first page (emptying the table) or the next one, or every page left, with
+    // the views told of a reset.
+    void readPages(bool first, bool all);
+
     std::unique_ptr<GridTable> m_table;
     QList<GridColumn> m_cols;
+    mutable QList<int> m_fieldOf;  // table field of each column, found on first use
     ColorFn m_color;
+    PagedQuery m_source;
+    int m_pageRows = kPageRows;
+    int m_read = 0;       // rows of the paged statement read so far
+    bool m_more = false;  // the last page read was full: there may be more
 };
 
 // The read-only grid: whole rows selected, a click on a column title sorts the table

@@ -37,6 +37,9 @@ TFoElenco::TFoElenco(QWidget *parent) : ListWindow(parent), m_model(nullptr)
         .addText(QStringLiteral("AUTISTA"), 30)
         .addText(QStringLiteral("VOLONTARIO1"), 30)
         .addText(QStringLiteral("TIPOM"), 1);
+    m_f = {m_table->fieldIndex(QStringLiteral("VOLONTARIO1")), m_table->fieldIndex(QStringLiteral("TIPOM")),
+           m_table->fieldIndex(QStringLiteral("MEZZO")), m_table->fieldIndex(QStringLiteral("AUTISTA")),
+           m_table->fieldIndex(QStringLiteral("DATA"))};
 
     Form f(this);
     Edit1 = f.edit("Edit1", 16, 12, 260);
@@ -118,55 +121,67 @@ void TFoElenco::CheckBox2Click()
 
 void TFoElenco::CarElenco()
 {
-    Query q(kDb2);
-    q.add(QStringLiteral("select * from servizic "));
-    QString join;
-    switch (CheckBox2->checkState()) {
-    case Qt::PartiallyChecked: join = QStringLiteral(" where "); break;
-    case Qt::Checked:
-        q.add(QStringLiteral("where Convenzione='S'"));
-        join = QStringLiteral(" and ");
-        break;
-    default:
-        q.add(QStringLiteral("where Convenzione !='S'"));
-        join = QStringLiteral(" and ");
-        break;
-    }
-    const bool cerca = !Edit1->text().isEmpty();
-    const QString nomi = QStringLiteral("(nomepz like :SRC or cognomepz like :SRC or cognomecampanello like :SRC)");
-    switch (CheckBox1->checkState()) {
-    case Qt::PartiallyChecked:
-        if (cerca) q.add(join + nomi);
-        q.add(QStringLiteral("order by dataservizio desc,orariopartenza desc"));
-        break;
-    case Qt::Checked:
-        q.add(join + QStringLiteral("dataservizio < current_date()"));
-        if (cerca) q.add(QStringLiteral(" and ") + nomi + QStringLiteral(" "));
-        q.add(QStringLiteral(" order by dataservizio,orariopartenza"));
-        break;
-    default:
-        q.add(join + QStringLiteral("dataservizio >= current_date() "));
-        if (cerca) q.add(QStringLiteral(" and ") + nomi + QStringLiteral(" "));
-        q.add(QStringLiteral("order by dataservizio,orariopartenza"));
-        break;
-    }
-    if (cerca) q.bindText(QStringLiteral("SRC"), likeContains(Edit1->text().trimmed()));
-
-    m_table->empty();
-    q.open();
-    m_table->fillFrom(q, {{QStringLiteral("ID"), QStringLiteral("ID")},
-                          {QStringLiteral("Dataservizio"), QStringLiteral("DATA")},
-                          {QStringLiteral("OrarioPartenza"), QStringLiteral("ORARIOP")},
-                          {QStringLiteral("Durata"), QStringLiteral("DURATA")},
-                          {QStringLiteral("Cognomepz"), QStringLiteral("COGNOME")},
-                          {QStringLiteral("Luogoprelievo"), QStringLiteral("LUOGOP")},
-                          {QStringLiteral("siglamezzo"), QStringLiteral("MEZZO")},
-                          {QStringLiteral("Autista"), QStringLiteral("AUTISTA")},
-                          {QStringLiteral("Volontario1"), QStringLiteral("VOLONTARIO1")},
-                          {QStringLiteral("Tipomezzo"), QStringLiteral("TIPOM")}});
-    q.close();
-    vlm::disconnect(kDb2);
-    m_model->refresh();
+    // Read when the grid needs them: the first page now, the next ones as the grid scrolls.
+    // The key closes each order, so that the pages follow one another without a gap. The
+    // keys of a page are found first, in the services' index of date, time and key, which
+    // also holds the kind and the names a search reads: a search reads no row of a service
+    // that does not match. Then the page's rows, with their vehicle and crew.
+    const Qt::CheckState sociali = CheckBox2->checkState();
+    const Qt::CheckState passati = CheckBox1->checkState();
+    const QString testo = Edit1->text();
+    PagedQuery src;
+    src.connection = kDb2;
+    src.disconnectAfter = true;
+    src.build = [sociali, passati, testo](Query &q, const QString &page) {
+        q.add(QStringLiteral("select servizic.* from (select ID from servizi "));
+        QString join;
+        switch (sociali) {
+        case Qt::PartiallyChecked: join = QStringLiteral(" where "); break;
+        case Qt::Checked:
+            q.add(QStringLiteral("where Convenzione='S'"));
+            join = QStringLiteral(" and ");
+            break;
+        default:
+            q.add(QStringLiteral("where Convenzione !='S'"));
+            join = QStringLiteral(" and ");
+            break;
+        }
+        const bool cerca = !testo.isEmpty();
+        const QString nomi = QStringLiteral("(nomepz like :SRC or cognomepz like :SRC or cognomecampanello like :SRC)");
+        QString verso;  // the direction of the order
+        switch (passati) {
+        case Qt::PartiallyChecked:
+            if (cerca) q.add(join + nomi);
+            verso = QStringLiteral(" desc");
+            break;
+        case Qt::Checked:
+            q.add(join + QStringLiteral("dataservizio < current_date()"));
+            if (cerca) q.add(QStringLiteral(" and ") + nomi + QStringLiteral(" "));
+            break;
+        default:
+            q.add(join + QStringLiteral("dataservizio >= current_date() "));
+            if (cerca) q.add(QStringLiteral(" and ") + nomi + QStringLiteral(" "));
+            break;
+        }
+        q.add(QStringLiteral("order by dataservizio%1,orariopartenza%1,ID%1").arg(verso));
+        q.add(page);
+        q.add(QStringLiteral(") pagina join servizic on servizic.ID=pagina.ID"));
+        q.add(QStringLiteral("order by servizic.dataservizio%1,servizic.orariopartenza%1,servizic.ID%1").arg(verso));
+        if (cerca) q.bindText(QStringLiteral("SRC"), likeContains(testo.trimmed()));
+    };
+    src.fill = [](GridTable &t, Query &q) {
+        t.appendFrom(q, {{QStringLiteral("ID"), QStringLiteral("ID")},
+                         {QStringLiteral("Dataservizio"), QStringLiteral("DATA")},
+                         {QStringLiteral("OrarioPartenza"), QStringLiteral("ORARIOP")},
+                         {QStringLiteral("Durata"), QStringLiteral("DURATA")},
+                         {QStringLiteral("Cognomepz"), QStringLiteral("COGNOME")},
+                         {QStringLiteral("Luogoprelievo"), QStringLiteral("LUOGOP")},
+                         {QStringLiteral("siglamezzo"), QStringLiteral("MEZZO")},
+                         {QStringLiteral("Autista"), QStringLiteral("AUTISTA")},
+                         {QStringLiteral("Volontario1"), QStringLiteral("VOLONTARIO1")},
+                         {QStringLiteral("Tipomezzo"), QStringLiteral("TIPOM")}});
+    };
+    m_model->loadPaged(std::move(src));
     SG1->resizeColumnsToContents();
     if (m_table->rowCount() > 0) SG1->setCurrentRow(0);
 }
@@ -174,16 +189,13 @@ void TFoElenco::CarElenco()
 QVariant TFoElenco::cellColor(int row, const QString &field, int role) const
 {
     Q_UNUSED(field);
-    const bool incompleto =
-        m_table->text(row, QStringLiteral("VOLONTARIO1")).isEmpty() ||
-        (!m_table->text(row, QStringLiteral("TIPOM")).isEmpty() &&
-         (m_table->text(row, QStringLiteral("MEZZO")).isEmpty() || m_table->text(row, QStringLiteral("AUTISTA")).isEmpty()));
+    if (role != Qt::BackgroundRole && role != Qt::ForegroundRole) return QVariant();
+    // Asked for every visible cell at every paint: the fields were found once.
+    const auto vuoto = [&](int f) { return m_table->valueAt(row, f).toString().isEmpty(); };
+    const bool incompleto = vuoto(m_f.vol1) || (!vuoto(m_f.tipom) && (vuoto(m_f.mezzo) || vuoto(m_f.autista)));
     if (role == Qt::BackgroundRole) return incompleto ? QColor(255, 0, 0) : QColor(Qt::white);
-    if (role == Qt::ForegroundRole) {
-        if (incompleto) return QColor(Qt::black);
-        return weekdayColor(m_table->value(row, QStringLiteral("DATA")).toDate());
-    }
-    return QVariant();
+    if (incompleto) return QColor(Qt::black);
+    return weekdayColor(m_table->valueAt(row, m_f.data).toDate());
 }
 
 void TFoElenco::openEditor(qint64 id, bool nuovo)

@@ -48,4 +48,5 @@ private:
 
     vlm::GridTable *m_table;
     vlm::GridModel *m_model;
+    struct { int vol1, tipom, mezzo, autista, data; } m_f{};  // fields the colours read
 };

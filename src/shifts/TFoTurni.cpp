@@ -99,30 +99,39 @@ void TFoTurni::CarTabella()
 {
     const QString day = ComboBox1->currentText();
     m_shown = day;
-    m_table->empty();
-    m_model->refresh();
-    Query q(kDB);
-    q.add(QStringLiteral("SELECT Turni.*,volontari.NOME FROM Turni left join volontari on Turni.IDV=volontari.ID "));
+    // The whole roster is years of rows: read a page at a time as the grid scrolls. The
+    // row key closes the order, so that the pages follow one another without a gap.
+    PagedQuery src;
+    src.connection = kDB;
     if (!day.isEmpty()) {
-        q.add(QStringLiteral("WHERE DATA=:DTT"));
-        q.bindDate(QStringLiteral("DTT"), strToDate(day));
+        src.build = [day](Query &q, const QString &page) {
+            q.add(QStringLiteral("SELECT Turni.*,volontari.NOME FROM Turni left join volontari on Turni.IDV=volontari.ID "));
+            q.add(QStringLiteral("WHERE DATA=:DTT"));
+            q.bindDate(QStringLiteral("DTT"), strToDate(day));
+            q.add(QStringLiteral("ORDER BY DATA,MEZZO,ORAI,TIPO,Turni.ID"));
+            q.add(page);
+        };
+    } else {
+        src.build = [](Query &q, const QString &page) {
+            q.add(QStringLiteral("SELECT Turni.*,volontari.NOME FROM Turni left join volontari on Turni.IDV=volontari.ID "));
+            q.add(QStringLiteral("ORDER BY DATA,MEZZO,ORAI,TIPO,Turni.ID"));
+            q.add(page);
+        };
     }
-    q.add(QStringLiteral("ORDER BY DATA,MEZZO,ORAI,TIPO"));
-    q.open();
-    while (!q.eof()) {
-        const int r = m_table->append();
-        const QDate data = q.date(QStringLiteral("DATA"));
-        m_table->set(r, QStringLiteral("DATA"), data);
-        m_table->set(r, QStringLiteral("GIORNO"), italianWeekday(data));
-        m_table->set(r, QStringLiteral("TIPO"), q.str(QStringLiteral("TIPO")));
-        m_table->set(r, QStringLiteral("ORARIO"), q.str(QStringLiteral("ORAI")) + QLatin1Char('-') + q.str(QStringLiteral("ORAF")));
-        m_table->set(r, QStringLiteral("MEZZO"), q.str(QStringLiteral("MEZZO")));
-        m_table->set(r, QStringLiteral("VOLONTARIO"),
-                     q.integer(QStringLiteral("IDV")) != 0 ? q.str(QStringLiteral("NOME")) : QStringLiteral("."));
-        q.next();
-    }
-    q.close();
-    m_model->refresh();
+    src.fill = [](GridTable &t, Query &q) {
+        for (; !q.eof(); q.next()) {
+            const int r = t.append();
+            const QDate data = q.date(QStringLiteral("DATA"));
+            t.set(r, QStringLiteral("DATA"), data);
+            t.set(r, QStringLiteral("GIORNO"), italianWeekday(data));
+            t.set(r, QStringLiteral("TIPO"), q.str(QStringLiteral("TIPO")));
+            t.set(r, QStringLiteral("ORARIO"), q.str(QStringLiteral("ORAI")) + QLatin1Char('-') + q.str(QStringLiteral("ORAF")));
+            t.set(r, QStringLiteral("MEZZO"), q.str(QStringLiteral("MEZZO")));
+            t.set(r, QStringLiteral("VOLONTARIO"),
+                  q.integer(QStringLiteral("IDV")) != 0 ? q.str(QStringLiteral("NOME")) : QStringLiteral("."));
+        }
+    };
+    m_model->loadPaged(std::move(src));
     if (m_table->rowCount() > 0) DBGrid1->setCurrentRow(0);
 }
 

@@ -227,7 +227,11 @@ void TFoEleVds::Aggiorna()
     const bool conTitolo = !ComboBox1->currentText().isEmpty();
     Query q(kDB);
     q.add(QStringLiteral("select volontari.*,"));
-    q.add(QStringLiteral("(select dataservizio from servizi where idAutista=volontari.ID or idVolontario1=volontari.ID order by dataservizio desc limit 1) dt1last"));
+    // The last service as driver or first crew member: the later of the two, each read from
+    // its own index (one look-up with "or" walks every service by date).
+    q.add(QStringLiteral("greatest(coalesce(%1,%2),coalesce(%2,%1)) dt1last")
+              .arg(QStringLiteral("(select dataservizio from servizi where idAutista=volontari.ID order by dataservizio desc limit 1)"),
+                   QStringLiteral("(select dataservizio from servizi where idVolontario1=volontari.ID order by dataservizio desc limit 1)")));
     q.add(QStringLiteral(",(select entrata from cartellini where codice=volontari.ID order by entrata desc limit 1) dt2last"));
     q.add(QStringLiteral(",(select dataf from Eve_Vol left join Eventi on Eventi.ID=Eve_Vol.ID_EV where ID_VOL=volontari.ID order by data desc limit 1) dt3last"));
     q.add(QStringLiteral(",(select Data from Turni where Turni.IDV=volontari.ID order by data desc limit 1) dt4last"));

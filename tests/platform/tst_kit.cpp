@@ -109,6 +109,7 @@ private slots:
     void failedSaveKeepsWindowOpen();
     void typedWorkSurvivesAWindowOpenedInItsPlace();
     void gridModelOutlivesItsWindow();
+    void pagedListReadsAsTheGridScrolls();
 };
 
 void TstKit::connectionScopeClosesOnEveryWayOut()
@@ -467,6 +468,74 @@ void TstKit::gridModelOutlivesItsWindow()
     QPointer<GridModel> alive(model);
     delete w;  // under AddressSanitizer a freed table read here is reported
     QVERIFY(alive.isNull());
+}
+
+// A list read a page at a time: the first page when it loads, the next one when the grid is
+// scrolled to the last row read, the rest before a click on a title sorts; every row once.
+// A page that cannot be read shows one error box and ends the paging.
+void TstKit::pagedListReadsAsTheGridScrolls()
+{
+    TestDb::exec(QStringLiteral("insert into Notizie(Data, Notizia) select current_date, concat('N', lpad(seq, 3, '0')) from seq_1_to_250"));
+    QDialog w;
+    auto *grid = new DBGrid(&w);
+    grid->resize(300, 200);
+    auto *model = new GridModel(grid);
+    model->table()->addInt(QStringLiteral("ID")).addText(QStringLiteral("NOTIZIA"), 20);
+    model->setColumns({{QStringLiteral("Notizia"), QStringLiteral("NOTIZIA"), 100}});
+    grid->setGridModel(model);
+    int pages = 0;
+    bool broken = false;
+    PagedQuery src;
+    src.connection = kDB;
+    src.build = [&](Query &q, const QString &page) {
+        ++pages;
+        q.add(broken ? QStringLiteral("select ID, Notizia from NessunaTabella") : QStringLiteral("select ID, Notizia from Notizie order by Notizia desc, ID"));
+        q.add(page);
+    };
+    src.fill = [](GridTable &t, Query &q) {
+        t.appendFrom(q, {{QStringLiteral("ID"), QStringLiteral("ID")}, {QStringLiteral("Notizia"), QStringLiteral("NOTIZIA")}});
+    };
+    auto column = [model] {
+        QStringList out;
+        for (int r = 0; r < model->rowCount(); ++r) out << model->table()->text(r, QStringLiteral("NOTIZIA"));
+        return out;
+    };
+    model->loadPaged(src, 100);
+    QCOMPARE(pages, 1);
+    QCOMPARE(model->rowCount(), 100);
+    QCOMPARE(column().first(), QStringLiteral("N250"));
+    QVERIFY(model->canFetchMore(QModelIndex()));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    grid->scrollToBottom();
+    QTRY_COMPARE(model->rowCount(), 200);
+    QCOMPARE(pages, 2);
+    QCOMPARE(column()[100], QStringLiteral("N150"));
+    // A click on the title reads the last page, then sorts every row.
+    grid->clickTitle(0);
+    QCOMPARE(pages, 3);
+    QVERIFY(!model->canFetchMore(QModelIndex()));
+    QStringList all = column();
+    QCOMPARE(all.size(), 250);
+    QCOMPARE(all.first(), QStringLiteral("N001"));
+    QCOMPARE(all.last(), QStringLiteral("N250"));
+    all.removeDuplicates();
+    QCOMPARE(all.size(), 250);
+
+    // Reloaded; the next page fails: one box, and no more reading.
+    model->loadPaged(src, 100);
+    QCOMPARE(model->rowCount(), 100);
+    broken = true;
+    Answerer a;
+    grid->scrollToTop();
+    grid->scrollToBottom();
+    QTRY_COMPARE(a.messages().size(), 1);
+    QVERIFY(!model->canFetchMore(QModelIndex()));
+    grid->scrollToTop();
+    grid->scrollToBottom();
+    QTest::qWait(50);
+    QCOMPARE(a.messages().size(), 1);
+    QCOMPARE(model->rowCount(), 100);
 }
 
 QTEST_MAIN(TstKit)

@@ -54,6 +54,7 @@ private Q_SLOTS:
     void openNewAndReload();
     void deleteAsks();
     void gridFontFollowsHeight();
+    void pagesMakeTheWholeList();
 };
 
 void TstElenco::typicalRequestFromTheMainWindow()
@@ -415,6 +416,79 @@ void TstElenco::gridFontFollowsHeight()
     l.resize(900, 400);
     QCOMPARE(l.SG1->font().pointSize(), l.SG1->height() / 44);
     QCOMPARE(l.SG1->geometry().right(), l.width() - 97);
+}
+
+
+// The list is read a page at a time, the key closing each order: page after page it holds
+// the rows of the whole statement, in its order, for every filter, with ties in date and
+// time across the pages.
+void TstElenco::pagesMakeTheWholeList()
+{
+    TestDb::exec(QStringLiteral(
+        "insert into servizi(dataservizio,orariopartenza,cognomepz,nomepz,cognomecampanello,convenzione) "
+        "select if(seq % 41 = 0, null, current_date - interval 3 day + interval (seq % 7) day), "
+        "if(seq % 37 = 0, null, sec_to_time(28800 + (seq % 3) * 1800)), "
+        "elt(1 + seq % 4, 'Gallo', 'Rossi', 'Neri', 'Bruno'), elt(1 + seq % 3, 'Lia', 'Ugo', 'Pia'), "
+        "if(seq % 5 = 0, 'Galli', ''), elt(1 + seq % 3, 'S', 'N', 'Y') from seq_1_to_1300"));
+    TFoElenco l;
+    l.show();
+    const Qt::CheckState states[] = {Qt::Unchecked, Qt::Checked, Qt::PartiallyChecked};
+    for (const Qt::CheckState sociali : states)
+        for (const Qt::CheckState passati : states)
+            for (const QString &cerca : {QString(), QStringLiteral("gall")}) {
+                const QString caso = QStringLiteral("sociali %1 passati %2 cerca '%3'").arg(sociali).arg(passati).arg(cerca);
+                // The statement as it read when the list was read whole.
+                vlm::Query old(QStringLiteral("TEST"));
+                old.add(QStringLiteral("select * from servizic "));
+                QString join = QStringLiteral(" and ");
+                if (sociali == Qt::PartiallyChecked) join = QStringLiteral(" where ");
+                else old.add(sociali == Qt::Checked ? QStringLiteral("where Convenzione='S'") : QStringLiteral("where Convenzione !='S'"));
+                const QString nomi = QStringLiteral("(nomepz like :SRC or cognomepz like :SRC or cognomecampanello like :SRC)");
+                if (passati == Qt::PartiallyChecked) {
+                    if (!cerca.isEmpty()) old.add(join + nomi);
+                    old.add(QStringLiteral("order by dataservizio desc,orariopartenza desc"));
+                } else {
+                    old.add(join + (passati == Qt::Checked ? QStringLiteral("dataservizio < current_date()")
+                                                           : QStringLiteral("dataservizio >= current_date() ")));
+                    if (!cerca.isEmpty()) old.add(QStringLiteral(" and ") + nomi + QStringLiteral(" "));
+                    old.add(QStringLiteral("order by dataservizio,orariopartenza"));
+                }
+                if (!cerca.isEmpty()) old.bindText(QStringLiteral("SRC"), vlm::likeContains(cerca));
+                old.open();
+                QStringList oldKeys, oldIds;
+                for (; !old.eof(); old.next()) {
+                    oldKeys << vlm::dateToStr(old.date(QStringLiteral("dataservizio"))) + QLatin1Char(' ') +
+                                   old.str(QStringLiteral("orariopartenza")).left(5);
+                    oldIds << old.str(QStringLiteral("ID"));
+                }
+                old.close();
+
+                l.CheckBox2->setCheckState(sociali);
+                l.CheckBox1->setCheckState(passati);
+                l.Edit1->setText(cerca);
+                l.CarElenco();
+                QVERIFY2(!vlm::isConnected(QStringLiteral("Db2")), qPrintable(caso));
+                QCOMPARE(l.table()->rowCount(), qMin(int(oldIds.size()), vlm::GridModel::kPageRows));
+                QCOMPARE(l.model()->canFetchMore(QModelIndex()), oldIds.size() > vlm::GridModel::kPageRows);
+                // Scrolled to the end, then the rest at once (as a click on a title does).
+                if (l.model()->canFetchMore(QModelIndex())) {
+                    l.SG1->scrollToBottom();
+                    QTRY_VERIFY2(l.table()->rowCount() > vlm::GridModel::kPageRows, qPrintable(caso));
+                }
+                l.model()->fetchAll();
+                QVERIFY(!l.model()->canFetchMore(QModelIndex()));
+                QStringList keys, ids;
+                for (int r = 0; r < l.table()->rowCount(); ++r) {
+                    keys << l.table()->text(r, QStringLiteral("DATA")) + QLatin1Char(' ') + l.table()->text(r, QStringLiteral("ORARIOP"));
+                    ids << l.table()->text(r, QStringLiteral("ID"));
+                }
+                QCOMPARE(l.model()->rowCount(), oldIds.size());
+                QVERIFY2(keys == oldKeys, qPrintable(caso));
+                oldIds.sort();
+                ids.sort();
+                QVERIFY2(ids == oldIds, qPrintable(caso));
+                QVERIFY2(!vlm::isConnected(QStringLiteral("Db2")), qPrintable(caso));
+            }
 }
 
 QTEST_MAIN(TstElenco)

@@ -496,6 +496,54 @@ private slots:
         QVERIFY(!vlm::isConnected(QStringLiteral("DB")));
         QVERIFY(!main.findChild<TFoTurni *>());
     }
+
+    // The whole roster is read a page at a time, the key closing the order: page after page
+    // it holds the rows of the whole statement in its order, ties across pages included.
+    void rosterPagesMakeTheWholeRoster()
+    {
+        TestDb::exec(QStringLiteral(
+            "insert into Turni(DATA,TIPO,ORAI,ORAF,IDV,MEZZO) select current_date + interval (seq % 3) day, "
+            "elt(1 + seq % 2, 'Giorno', 'Notte'), elt(1 + seq % 2, '08:00', '20:00'), '14:00', "
+            "if(seq % 4 = 0, 0, %1), elt(1 + seq % 2, 'MSA1', 'MSB2') from seq_1_to_530").arg(m_rossi));
+        vlm::Query old(QStringLiteral("TEST"));
+        old.add(QStringLiteral("SELECT Turni.*,volontari.NOME FROM Turni left join volontari on Turni.IDV=volontari.ID "));
+        old.add(QStringLiteral("ORDER BY DATA,MEZZO,ORAI,TIPO"));
+        old.open();
+        QStringList oldKeys, oldRows;
+        for (; !old.eof(); old.next()) {
+            const QString key = vlm::dateToStr(old.date(QStringLiteral("DATA"))) + QLatin1Char('|') + old.str(QStringLiteral("MEZZO")) +
+                                QLatin1Char('|') + old.str(QStringLiteral("ORAI")) + QLatin1Char('|') + old.str(QStringLiteral("TIPO"));
+            oldKeys << key;
+            oldRows << key + QLatin1Char('|') + old.str(QStringLiteral("ORAF")) + QLatin1Char('|') +
+                           (old.integer(QStringLiteral("IDV")) != 0 ? old.str(QStringLiteral("NOME")) : QStringLiteral("."));
+        }
+        old.close();
+        QCOMPARE(oldRows.size(), 530);
+
+        TFoTurni w;
+        w.show();
+        vlm::GridModel *m = w.DBGrid1->gridModel();
+        QCOMPARE(w.table()->rowCount(), vlm::GridModel::kPageRows);
+        QVERIFY(m->canFetchMore(QModelIndex()));
+        w.DBGrid1->scrollToBottom();
+        QTRY_VERIFY(w.table()->rowCount() > vlm::GridModel::kPageRows);
+        m->fetchAll();
+        QVERIFY(!m->canFetchMore(QModelIndex()));
+        QStringList keys, rows;
+        for (int r = 0; r < w.table()->rowCount(); ++r) {
+            const QString orario = w.table()->text(r, QStringLiteral("ORARIO"));
+            const QString key = w.table()->text(r, QStringLiteral("DATA")) + QLatin1Char('|') + w.table()->text(r, QStringLiteral("MEZZO")) +
+                                QLatin1Char('|') + orario.section(QLatin1Char('-'), 0, 0) + QLatin1Char('|') +
+                                w.table()->text(r, QStringLiteral("TIPO"));
+            keys << key;
+            rows << key + QLatin1Char('|') + orario.section(QLatin1Char('-'), 1) + QLatin1Char('|') +
+                        w.table()->text(r, QStringLiteral("VOLONTARIO"));
+        }
+        QCOMPARE(keys, oldKeys);
+        rows.sort();
+        oldRows.sort();
+        QCOMPARE(rows, oldRows);
+    }
 };
 
 QTEST_MAIN(TstTurni)

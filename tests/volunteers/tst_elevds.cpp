@@ -108,6 +108,7 @@ private Q_SLOTS:
     void mainWindowEntry();
     void serverDownOneBoxPerKeystroke_data();
     void serverDownOneBoxPerKeystroke();
+    void lastServiceFromTwoIndexes();
 };
 
 void TstEleVds::listFilters_data()
@@ -542,6 +543,45 @@ void TstEleVds::serverDownOneBoxPerKeystroke()
     QTRY_VERIFY(f.isActiveWindow());
     QTRY_VERIFY(items(f.cbStato).contains(QStringLiteral("Riserva")));
     QCOMPARE(a.messages().size(), 2);
+}
+
+// The last service as driver or first crew member is read as the later of two look-ups,
+// one per index; on generated crews (either role, both, neither, services without a date,
+// people with no service) it gives what the single look-up with "or" gave, row by row.
+void TstEleVds::lastServiceFromTwoIndexes()
+{
+    TestDb::exec(QStringLiteral("insert into volontari(Nome, stato) select concat('Persona ', lpad(seq, 3, '0')), 'Attivo' from seq_1_to_60"));
+    const qint64 v0 = TestDb::scalar(QStringLiteral("select min(ID) from volontari")).toLongLong();
+    TestDb::exec(QStringLiteral(
+        "insert into servizi(dataservizio, IdAutista, IdVolontario1) "
+        "select if(crc32(concat('d', seq)) % 23 = 0, null, '2020-01-01' + interval crc32(concat('t', seq)) % 900 day + interval seq % 3 hour), "
+        "if(crc32(concat('a', seq)) % 5 = 0, 0, %1 + crc32(concat('a', seq)) % 50), "
+        "if(crc32(concat('v', seq)) % 6 = 0, 0, %1 + 5 + crc32(concat('v', seq)) % 50) from seq_1_to_1500").arg(v0));
+    // Somebody whose only services have no date.
+    TestDb::exec(QStringLiteral("insert into servizi(dataservizio, IdAutista, IdVolontario1) values (null, %1, %1)").arg(v0 + 58));
+
+    TFoEleVds f;
+    f.show();
+    f.cbStato->setEditText(QString());
+    QCOMPARE(f.table()->rowCount(), 60);
+    QStringList lines = f.lastSql().split(QLatin1Char('\n'));
+    QVERIFY(lines[1].contains(QStringLiteral("dt1last")));
+    auto run = [](const QString &sql) {
+        vlm::Query q(QStringLiteral("TEST"));
+        q.setSql(sql);
+        q.open();
+        QStringList out;
+        for (; !q.eof(); q.next())
+            out << q.str(QStringLiteral("ID")) + QLatin1Char(' ') + q.value(QStringLiteral("dt1last")).toString();
+        return out;
+    };
+    const QStringList now = run(lines.join(QLatin1Char('\n')));
+    lines[1] = QStringLiteral("(select dataservizio from servizi where idAutista=volontari.ID or idVolontario1=volontari.ID order by dataservizio desc limit 1) dt1last");
+    const QStringList before = run(lines.join(QLatin1Char('\n')));
+    QCOMPARE(now.size(), 60);
+    QCOMPARE(now, before);
+    // The fixture reaches every case: a date from either role, and no date at all.
+    QVERIFY(before.filter(QRegularExpression(QStringLiteral(" $"))).size() >= 2);
 }
 
 QTEST_MAIN(TstEleVds)
