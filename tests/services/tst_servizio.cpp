@@ -280,7 +280,12 @@ void TstServizio::vehicleAndDriverLists()
     TFoServizio f;
     f.show();
     f.ComboBox6->setEditText(tipo);
-    QCOMPARE(svc::itemsOf(f.ComboBox1), vehicles);
+    // The vehicles come in the order the server returns them (the statement sets none): the
+    // same vehicles, whatever plan the server picks.
+    QStringList offered = svc::itemsOf(f.ComboBox1);
+    offered.sort();
+    vehicles.sort();
+    QCOMPARE(offered, vehicles);
     QCOMPARE(svc::itemsOf(f.ComboBox2), drivers);
     QCOMPARE(svc::itemsOf(f.ComboBox2), drivers);  // opened twice: each name once
     // A driver can still be typed whatever the list offers.
