@@ -1,0 +1,14 @@
+#pragma once
+#include <QDialog>
+#include <QMetaType>
+#include <functional>
+
+// Every module window of the program, one test row each (column "make": a function that
+// creates the window), for the tests that go through all of them.
+namespace vlmtest {
+using MakeWindow = std::function<QDialog *()>;
+// Adds the column and one row per window, named by its class.
+void addModuleWindowRows();
+}  // namespace vlmtest
+
+Q_DECLARE_METATYPE(vlmtest::MakeWindow)
