@@ -1,4 +1,5 @@
 #include "platform/Db.h"
+#include "platform/Log.h"
 
 #include <QSqlError>
 #include <QSqlField>
@@ -191,7 +192,10 @@ QSqlDatabase connection(const QString &name)
         opened = db.open();
         if (opened) {
             g_preferred = k;
-            g_inUse = c.socket.isEmpty() ? nameOf(s) : c.socket;
+            const QString now = c.socket.isEmpty() ? nameOf(s) : c.socket;
+            // The log says which server the desk works on, and when it moves to another.
+            if (now != g_inUse) log::write(QStringLiteral("SERVER"), QStringLiteral("Collegato al server ") + now);
+            g_inUse = now;
         } else {
             errors << (servers.size() > 1 ? nameOf(s) + QStringLiteral(": ") : QString()) + db.lastError().text().trimmed();
         }

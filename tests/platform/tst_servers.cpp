@@ -147,6 +147,7 @@ private:
         env.insert(QStringLiteral("VLM_SERVERS_COUNT"), QString::number(count));
         env.insert(QStringLiteral("VLM_SERVERS_PAUSE_MS"), QString::number(pauseMs));
         env.insert(QStringLiteral("VLM_DB_HOST"), hosts);
+        env.insert(QStringLiteral("VLM_LOG_DIR"), m_logs.path());
         env.remove(QStringLiteral("VLM_DB_SOCKET"));
         p->setProcessEnvironment(env);
         p->setProgram(QCoreApplication::applicationFilePath());
@@ -155,6 +156,7 @@ private:
     }
 
     DbConfig m_base;
+    QTemporaryDir m_logs;  // the writers' log
 };
 
 void TstServers::serverList_data()
@@ -309,6 +311,10 @@ void TstServers::clusterNodeStoppedDuringBurst()
     }
     if (lastOn2 && firstOn3) qInfo("failover: %lld ms from the last save on node 2 to the first on node 3", firstOn3 - lastOn2);
     QVERIFY(okAfter > 50);  // and the desk went on, on node 3
+    // Its log names the server it moved to.
+    QFile log(m_logs.filePath(QStringLiteral("valdrena.log")));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(log.readAll()).contains(QStringLiteral("Collegato al server ") + node(3)));
     QVERIFY(restarted);
 }
 
