@@ -5,6 +5,7 @@
 #include "platform/Db.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
+#include "platform/Progress.h"
 #include "platform/SchemaVersion.h"
 
 #include <QAction>
@@ -14,9 +15,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProgressDialog>
 
-#include <memory>
 
 namespace vlm::backupmenu {
 
@@ -24,24 +23,6 @@ namespace {
 
 QString title() { return QApplication::applicationDisplayName(); }
 
-QString megabytes(qint64 bytes) { return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1) + QStringLiteral(" MB"); }
-
-// A window that says what is being done; the work keeps it painted through `tick`.
-std::unique_ptr<QProgressDialog> busy(QWidget *parent, const QString &text)
-{
-    auto p = std::make_unique<QProgressDialog>(text, QString(), 0, 0, parent);
-    p->setObjectName(QStringLiteral("BackupProgress"));
-    p->setWindowTitle(title());
-    p->setCancelButton(nullptr);
-    p->setMinimumDuration(0);
-    p->setWindowModality(Qt::ApplicationModal);
-    p->setMinimumWidth(420);
-    p->show();
-    QApplication::processEvents();
-    return p;
-}
-
-void tick(qint64) { QApplication::processEvents(); }
 
 }  // namespace
 
@@ -67,12 +48,13 @@ void backupNow(QWidget *window)
     const QString folder = backup::defaultFolder();
     backup::Info b;
     {
-        auto p = busy(window, QStringLiteral("Backup del database in %1 ...").arg(QDir::toNativeSeparators(folder)));
-        b = backup::take(folder, &tick);
+        Progress p(window, title(), QStringLiteral("Backup del database in %1 ...").arg(QDir::toNativeSeparators(folder)),
+                   Progress::kBusy);
+        b = backup::take(folder, [&](qint64) { p.tick(); });
         backup::rotate(folder, QDate::currentDate());
     }
     messageBox(title(),
-               QStringLiteral("Backup scritto in\n%1 (%2)").arg(QDir::toNativeSeparators(b.file), megabytes(QFileInfo(b.file).size())),
+               QStringLiteral("Backup scritto in\n%1 (%2)").arg(QDir::toNativeSeparators(b.file), backup::sizeText(QFileInfo(b.file).size())),
                QMessageBox::Information);
 }
 
@@ -112,8 +94,8 @@ void restore(QWidget *window)
         return;
     backup::Info safety;
     {
-        auto p = busy(window, QStringLiteral("Ripristino del database ..."));
-        safety = backup::restore(file, backup::defaultFolder(), &tick);
+        Progress p(window, title(), QStringLiteral("Ripristino del database ..."), Progress::kBusy);
+        safety = backup::restore(file, backup::defaultFolder(), [&](qint64) { p.tick(); });
     }
     messageBox(title(),
                QStringLiteral("Database ripristinato dal backup del %1 alle %2.\nLo stato di prima è nel backup\n%3")

@@ -25,8 +25,6 @@ enum class Command { None, Backup, Restore, Upgrade, Usage };
 void say(const QString &text) { std::fprintf(stdout, "%s\n", text.toLocal8Bit().constData()), std::fflush(stdout); }
 void fail(const QString &text) { std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData()); }
 
-QString megabytes(qint64 bytes) { return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1) + QStringLiteral(" MB"); }
-
 QString where()
 {
     const DbConfig &c = alias();
@@ -41,7 +39,7 @@ int backup(const QString &folderArg)
     t.start();
     const backup::Info b = backup::take(folder);
     say(QStringLiteral("Scritto %1 (%2, %3 s)")
-            .arg(QDir::toNativeSeparators(b.file), megabytes(QFileInfo(b.file).size()))
+            .arg(QDir::toNativeSeparators(b.file), backup::sizeText(QFileInfo(b.file).size()))
             .arg(double(t.elapsed()) / 1000.0, 0, 'f', 1));
     for (const QString &old : backup::rotate(folder, QDate::currentDate())) say(QStringLiteral("Eliminato il backup vecchio ") + old);
     return 0;

@@ -4,13 +4,12 @@
 #include "platform/Db.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
+#include "platform/Progress.h"
 #include "platform/SchemaVersion.h"
 
 #include <QApplication>
 #include <QDate>
-#include <QProgressDialog>
 
-#include <memory>
 
 namespace vlm::startup {
 
@@ -18,41 +17,19 @@ namespace {
 
 const QString kConn = QStringLiteral("Startup");
 
-// A window that says what is being done while it is done (nothing to press).
-std::unique_ptr<QProgressDialog> progressWindow(QWidget *parent, const QString &text, int steps)
-{
-    auto p = std::make_unique<QProgressDialog>(text, QString(), 0, steps, parent);
-    p->setObjectName(QStringLiteral("DatabaseProgress"));
-    p->setWindowTitle(QApplication::applicationDisplayName());
-    p->setCancelButton(nullptr);
-    p->setMinimumDuration(0);
-    p->setWindowModality(Qt::ApplicationModal);
-    p->setMinimumWidth(420);
-    p->setValue(0);
-    p->show();
-    QApplication::processEvents();
-    return p;
-}
-
-void tell(QProgressDialog &p, const QString &text, int value)
-{
-    p.setLabelText(text);
-    p.setValue(value);
-    QApplication::processEvents();
-}
-
 // The local server's database brought up to this version, a backup first.
 void upgradeOwn(QWidget *parent, int from)
 {
     const QList<schema::Step> steps = schema::steps();
-    auto p = progressWindow(parent, QStringLiteral("Copia di sicurezza del database prima dell'aggiornamento ..."),
-                            int(steps.size()) + 1);
-    backup::take(backup::defaultFolder());
+    Progress p(parent, QApplication::applicationDisplayName(),
+               QStringLiteral("Copia di sicurezza del database prima dell'aggiornamento ..."), int(steps.size()) + 1);
+    backup::take(backup::defaultFolder(), [&](qint64) { p.tick(); });
     int done = 1;
-    tell(*p, QStringLiteral("Aggiornamento del database dalla versione %1 alla %2 ...").arg(from).arg(schema::programVersion()),
-         done);
+    p.setValue(done);
+    p.setLabel(QStringLiteral("Aggiornamento del database dalla versione %1 alla %2 ...").arg(from).arg(schema::programVersion()));
     schema::upgrade(kConn, [&](const QString &step) {
-        tell(*p, QStringLiteral("Aggiornamento del database: %1").arg(step), ++done);
+        p.setValue(++done);
+        p.setLabel(QStringLiteral("Aggiornamento del database: %1").arg(step));
     });
     disconnect(kConn);
 }
@@ -105,8 +82,9 @@ bool databaseReady(bool ownServer, QWidget *parent)
     // the work goes on: the data are still there.
     if (ownServer && !backup::takenOn(backup::defaultFolder(), QDate::currentDate())) {
         guard([&] {
-            auto p = progressWindow(parent, QStringLiteral("Backup giornaliero del database ..."), 0);
-            backup::take(backup::defaultFolder());
+            Progress p(parent, QApplication::applicationDisplayName(), QStringLiteral("Backup giornaliero del database ..."),
+                       Progress::kBusy);
+            backup::take(backup::defaultFolder(), [&](qint64) { p.tick(); });
             backup::rotate(backup::defaultFolder(), QDate::currentDate());
         });
     }

@@ -150,6 +150,8 @@ void load(const QString &file, const std::function<void(qint64)> &progress)
 
 void setChosenFolder(const QString &folder) { QSettings().setValue(QStringLiteral("backup/folder"), folder); }
 
+QString sizeText(qint64 bytes) { return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1) + QStringLiteral(" MB"); }
+
 QString defaultFolder()
 {
     const QString env = qEnvironmentVariable("VLM_BACKUP_DIR");

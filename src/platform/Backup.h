@@ -40,6 +40,9 @@ Info inspect(const QString &file);
 // Returns the safety backup.
 Info restore(const QString &file, const QString &safetyFolder, const std::function<void(qint64)> &progress = {});
 
+// A file size as the operator reads it: "15.2 MB".
+QString sizeText(qint64 bytes);
+
 // The backups of a folder (by their names), newest first.
 QList<Info> list(const QString &folder);
 // Whether a backup of the alias's database was taken in the folder on that day.

@@ -1,5 +1,6 @@
 #include "platform/Progress.h"
 
+#include <QApplication>
 #include <QProgressDialog>
 
 namespace vlm {
@@ -11,7 +12,7 @@ int g_showAfterMs = Progress::kShowAfterMs;
 void Progress::setShowAfter(int ms) { g_showAfterMs = ms; }
 
 Progress::Progress(QWidget *parent, const QString &caption, const QString &label, int total)
-    : m_dlg(std::make_unique<QProgressDialog>(label, QString(), 0, qMax(total, 1), parent))
+    : m_dlg(std::make_unique<QProgressDialog>(label, QString(), 0, total == kBusy ? 0 : qMax(total, 1), parent))
 {
     m_dlg->setObjectName(QStringLiteral("ProgressDialog1"));
     m_dlg->setWindowTitle(caption);
@@ -27,5 +28,13 @@ Progress::Progress(QWidget *parent, const QString &caption, const QString &label
 Progress::~Progress() { m_dlg->close(); }
 
 void Progress::setValue(int done) { m_dlg->setValue(qMin(done, m_dlg->maximum())); }
+
+void Progress::setLabel(const QString &label)
+{
+    m_dlg->setLabelText(label);
+    tick();
+}
+
+void Progress::tick() { QApplication::processEvents(); }
 
 }  // namespace vlm

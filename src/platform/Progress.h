@@ -13,6 +13,7 @@ namespace vlm {
 
 class Progress {
 public:
+    // `total` steps, or kBusy for work whose length is not known (a moving bar).
     Progress(QWidget *parent, const QString &caption, const QString &label, int total);
     ~Progress();
     Progress(const Progress &) = delete;
@@ -20,6 +21,12 @@ public:
 
     // `done` of the total are done; keeps the window painted.
     void setValue(int done);
+    // What is being done now.
+    void setLabel(const QString &label);
+    // Keeps the window painted while a step goes on.
+    void tick();
+
+    static constexpr int kBusy = -1;
 
     // How long work goes on before the window appears (tests show it at once).
     static constexpr int kShowAfterMs = 700;
