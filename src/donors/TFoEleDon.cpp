@@ -155,45 +155,76 @@ void TFoEleDon::FormActivate()
 
 void TFoEleDon::CarElenco()
 {
-    Query q(kDB);
-    q.add(QStringLiteral("select donatori.*,"));
-    q.add(QStringLiteral("(select max(data) from donazioni where idDonatore=donatori.ID ) dt1last"));
-    q.add(QStringLiteral(",(select Tipo from donazioni where iddonatore=donatori.ID order by data desc limit 1) TipoLast"));
-    q.add(QStringLiteral(" from donatori "));
+    try {
+        readList();
+    } catch (...) {
+        // A list that could not be read shows nothing rather than the rows of other filters.
+        m_table->empty();
+        m_model->refresh();
+        throw;
+    }
+}
+
+void TFoEleDon::readList()
+{
+    QStringList sql;
+    sql << QStringLiteral("select donatori.*,");
+    sql << QStringLiteral("(select max(data) from donazioni where idDonatore=donatori.ID ) dt1last");
+    sql << QStringLiteral(",(select Tipo from donazioni where iddonatore=donatori.ID order by data desc limit 1) TipoLast");
+    sql << QStringLiteral(" from donatori ");
 
     // The filters, in a fixed order; what was typed is bound, never written into the text.
     QString filtro;
     auto join = [&filtro] { return filtro.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and "); };
     const QString stato = ComboBox1->currentText();
-    const QString nome = Edit1->text().trimmed();
-    const QString gruppo = ComboBox2->currentText().trimmed();
-    const QString sesso = ComboBox3->currentText().trimmed();
+    const QString nome = Edit1->text().isEmpty() ? QString() : Edit1->text().trimmed();
+    const QString gruppo = ComboBox2->currentText().isEmpty() ? QString() : ComboBox2->currentText().trimmed();
+    const QString sesso = ComboBox3->currentText().isEmpty() ? QString() : ComboBox3->currentText().trimmed();
     if (!stato.isEmpty()) filtro += QStringLiteral(" where stato=:STA");
-    if (!Edit1->text().isEmpty()) filtro += join() + QStringLiteral(" nome like :NME");
-    if (!ComboBox2->currentText().isEmpty()) filtro += join() + QStringLiteral(" gruppo=:GRP");
-    if (!ComboBox3->currentText().isEmpty()) filtro += join() + QStringLiteral(" Sesso=:SES");
-    q.add(filtro);
-    q.add(QStringLiteral(" order by Nome "));
-    if (!stato.isEmpty()) q.bindText(QStringLiteral("STA"), stato);
-    if (!Edit1->text().isEmpty()) q.bindText(QStringLiteral("NME"), likeContains(nome));
-    if (!ComboBox2->currentText().isEmpty()) q.bindText(QStringLiteral("GRP"), gruppo);
-    if (!ComboBox3->currentText().isEmpty()) q.bindText(QStringLiteral("SES"), sesso);
-    m_lastSql = q.sql();
+    if (!nome.isNull()) filtro += join() + QStringLiteral(" nome like :NME");
+    if (!gruppo.isNull()) filtro += join() + QStringLiteral(" gruppo=:GRP");
+    if (!sesso.isNull()) filtro += join() + QStringLiteral(" Sesso=:SES");
+    sql << filtro;
+    // The key ends the order, so that the pages follow one another without a gap.
+    sql << QStringLiteral(" order by Nome,ID ");
+    m_lastSql = sql.join(QLatin1Char('\n'));
+    const auto bind = [stato, nome, gruppo, sesso](Query &q) {
+        if (!stato.isEmpty()) q.bindText(QStringLiteral("STA"), stato);
+        if (!nome.isNull()) q.bindText(QStringLiteral("NME"), likeContains(nome));
+        if (!gruppo.isNull()) q.bindText(QStringLiteral("GRP"), gruppo);
+        if (!sesso.isNull()) q.bindText(QStringLiteral("SES"), sesso);
+    };
 
-    m_table->empty();
-    m_model->refresh();
-    q.open();
-    m_table->fillFrom(q, {{QStringLiteral("ID"), QStringLiteral("RecNo")},
-                          {QStringLiteral("Nome"), QStringLiteral("Nome")},
-                          {QStringLiteral("gruppo"), QStringLiteral("Gruppo")},
-                          {QStringLiteral("stato"), QStringLiteral("Stato")},
-                          {QStringLiteral("dt1last"), QStringLiteral("LastData")},
-                          {QStringLiteral("TipoLast"), QStringLiteral("TipoLast")}});
-    q.close();
-    m_model->refresh();
+    // How many are listed: the list itself is read a page at a time, as the grid scrolls.
+    qint64 quanti = 0;
+    {
+        Query c(kDB);
+        c.add(QStringLiteral("select count(*) n from donatori ") + filtro);
+        bind(c);
+        c.open();
+        quanti = c.integer(QStringLiteral("n"));
+        c.close();
+    }
+
+    PagedQuery src;
+    src.connection = kDB;
+    src.disconnectAfter = true;
+    src.build = [text = m_lastSql, bind](Query &q, const QString &page) {
+        q.setSql(text);
+        q.add(page);
+        bind(q);
+    };
+    src.fill = [](GridTable &t, Query &q) {
+        t.appendFrom(q, {{QStringLiteral("ID"), QStringLiteral("RecNo")},
+                         {QStringLiteral("Nome"), QStringLiteral("Nome")},
+                         {QStringLiteral("gruppo"), QStringLiteral("Gruppo")},
+                         {QStringLiteral("stato"), QStringLiteral("Stato")},
+                         {QStringLiteral("dt1last"), QStringLiteral("LastData")},
+                         {QStringLiteral("TipoLast"), QStringLiteral("TipoLast")}});
+    };
+    m_model->loadPaged(std::move(src));
     if (m_table->rowCount() > 0) DBGrid1->setCurrentRow(0);
-    vlm::disconnect(kDB);
-    Label5->setText(QString::number(m_table->rowCount()));
+    Label5->setText(QString::number(quanti));
 }
 
 QVariant TFoEleDon::rowColor(int row) const
@@ -317,6 +348,7 @@ int TFoEleDon::importDonazioni(const QStringList &lines)
 
 void TFoEleDon::Button4Click()
 {
+    m_model->fetchAll();  // every listed donor, not only the rows scrolled through
     TQRDonatori r(this);
     for (int row = 0; row < m_table->rowCount(); ++row) {
         const int n = r.Tb1->append();

@@ -41,7 +41,9 @@ public:
 
     void FormShow();
     void FormActivate();
-    void CarElenco();       // builds the list from the filters
+    // Builds the list from the filters: the count of the donors listed, the first page of
+    // them, and the next pages as the grid scrolls.
+    void CarElenco();
     void DBGrid1DblClick();
     void Button1Click();    // "Nuovo"
     void Button2Click();    // "Import Anagrafiche"
@@ -61,6 +63,7 @@ protected:
     void changeEvent(QEvent *e) override;
 
 private:
+    void readList();
     // Which activations re-read the lists: not the return from a message box.
     vlm::ActivationRefresh m_activation;
     void openRecord(qint64 id, const QString &caption);

@@ -224,21 +224,33 @@ void TFoEleVds::bindFilter(Query &q) const
 
 void TFoEleVds::Aggiorna()
 {
+    try {
+        readList();
+    } catch (...) {
+        // A list that could not be read shows nothing rather than the rows of other filters.
+        m_table->empty();
+        m_model->refresh();
+        throw;
+    }
+}
+
+void TFoEleVds::readList()
+{
     const bool conTitolo = !ComboBox1->currentText().isEmpty();
-    Query q(kDB);
-    q.add(QStringLiteral("select volontari.*,"));
+    QStringList sql;
+    sql << QStringLiteral("select volontari.*,");
     // The last service as driver or first crew member: the later of the two, each read from
     // its own index (one look-up with "or" walks every service by date).
-    q.add(QStringLiteral("greatest(coalesce(%1,%2),coalesce(%2,%1)) dt1last")
-              .arg(QStringLiteral("(select dataservizio from servizi where idAutista=volontari.ID order by dataservizio desc limit 1)"),
-                   QStringLiteral("(select dataservizio from servizi where idVolontario1=volontari.ID order by dataservizio desc limit 1)")));
-    q.add(QStringLiteral(",(select entrata from cartellini where codice=volontari.ID order by entrata desc limit 1) dt2last"));
-    q.add(QStringLiteral(",(select dataf from Eve_Vol left join Eventi on Eventi.ID=Eve_Vol.ID_EV where ID_VOL=volontari.ID order by data desc limit 1) dt3last"));
-    q.add(QStringLiteral(",(select Data from Turni where Turni.IDV=volontari.ID order by data desc limit 1) dt4last"));
-    if (conTitolo)
-        q.add(QStringLiteral(",(select MAX(DATAESAME) from Titolic where Titolic.IDVOLONTARIO=volontari.ID and Titolic.DESCRIZIONE=:TDE) dataesame"));
+    sql << QStringLiteral("greatest(coalesce(%1,%2),coalesce(%2,%1)) dt1last")
+               .arg(QStringLiteral("(select dataservizio from servizi where idAutista=volontari.ID order by dataservizio desc limit 1)"),
+                    QStringLiteral("(select dataservizio from servizi where idVolontario1=volontari.ID order by dataservizio desc limit 1)"));
+    sql << QStringLiteral(",(select entrata from cartellini where codice=volontari.ID order by entrata desc limit 1) dt2last");
+    sql << QStringLiteral(",(select dataf from Eve_Vol left join Eventi on Eventi.ID=Eve_Vol.ID_EV where ID_VOL=volontari.ID order by data desc limit 1) dt3last");
+    sql << QStringLiteral(",(select Data from Turni where Turni.IDV=volontari.ID order by data desc limit 1) dt4last");
+    const QString esame = QStringLiteral("(select MAX(DATAESAME) from Titolic where Titolic.IDVOLONTARIO=volontari.ID and Titolic.DESCRIZIONE=:TDE)");
+    if (conTitolo) sql << QStringLiteral(",") + esame + QStringLiteral(" dataesame");
     DBGrid1->setColumnHidden(5, !conTitolo);
-    q.add(QStringLiteral(" from volontari "));
+    sql << QStringLiteral(" from volontari ");
 
     // The filters, in a fixed order; what was typed is bound, never written into the text.
     m_filtro.clear();
@@ -258,43 +270,75 @@ void TFoEleVds::Aggiorna()
         if (CheckBox2->isChecked()) m_filtro += QStringLiteral(" NOT");
         m_filtro += QLatin1Char(' ') + col + QStringLiteral("='SI'");
     }
-    q.add(m_filtro);
-    q.add(QStringLiteral(" order by Nome "));
-    bindFilter(q);
-    if (conTitolo) q.bindText(QStringLiteral("TDE"), ComboBox1->currentText().trimmed());
-    m_lastSql = q.sql();
-
-    q.open();
-    m_table->empty();
-    m_model->refresh();
-    for (; !q.eof(); q.next()) {
-        QDate esame;
-        if (conTitolo) {
-            esame = dateOf(q.value(QStringLiteral("dataesame")));
-            const QDate limite = strToDate(MaskEdit1->text());
-            // No exam date counts as the zero date: on or before any limit.
-            if (esame.isValid() && esame > limite) continue;
-        }
-        QDate last = zeroDate();
-        for (const char *c : {"dt1last", "dt2last", "dt3last", "dt4last"}) {
-            const QDate d = dateOf(q.value(QString::fromLatin1(c)));
-            if (d.isValid() && d > last) last = d;
-        }
-        const int r = m_table->append();
-        m_table->set(r, QStringLiteral("RecNo"), q.value(QStringLiteral("ID")));
-        m_table->set(r, QStringLiteral("Nome"), q.value(QStringLiteral("Nome")));
-        m_table->set(r, QStringLiteral("Area1"), q.value(QStringLiteral("LivelloA1")));
-        m_table->set(r, QStringLiteral("Stato"), q.value(QStringLiteral("Stato")));
-        m_table->set(r, QStringLiteral("Livello"), q.value(QStringLiteral("Livello")));
-        m_table->set(r, QStringLiteral("Mail"), q.value(QStringLiteral("Mail")));
-        m_table->set(r, QStringLiteral("LastData"), last);
-        if (conTitolo) m_table->set(r, QStringLiteral("DatatTitolo"), esame);
+    // With a qualification, nobody whose exam is after the limit date; no exam date counts
+    // as the zero date, on or before any limit. The server applies it, so that a page holds
+    // only listed people and the count is the list's.
+    QString filtro = m_filtro;
+    QDate dopo;  // the day after the limit (the exam dates may carry a time)
+    if (conTitolo) {
+        const QDate limite = strToDate(MaskEdit1->text());
+        if (limite.isValid()) dopo = limite.addDays(1);
+        filtro += join() + QStringLiteral(" (%1 is null or %1 < :DOPO)").arg(esame);
     }
-    q.close();
-    m_model->refresh();
+    sql << filtro;
+    sql << QStringLiteral(" order by Nome,ID ");
+    m_lastSql = sql.join(QLatin1Char('\n'));
+
+    const auto bind = [this, conTitolo, dopo](Query &q) {
+        bindFilter(q);
+        if (!conTitolo) return;
+        q.bindText(QStringLiteral("TDE"), ComboBox1->currentText().trimmed());
+        if (dopo.isValid()) q.bindDate(QStringLiteral("DOPO"), dopo);
+        else q.bindNull(QStringLiteral("DOPO"));
+    };
+
+    // How many are listed: the whole list is read a page at a time, as the grid scrolls.
+    qint64 quanti = 0;
+    {
+        Query c(kDB);
+        c.add(QStringLiteral("select count(*) n from volontari ") + filtro);
+        bind(c);
+        c.open();
+        quanti = c.integer(QStringLiteral("n"));
+        c.close();
+    }
+
+    PagedQuery src;
+    src.connection = kDB;
+    src.disconnectAfter = true;
+    src.build = [text = m_lastSql, bind](Query &q, const QString &page) {
+        q.setSql(text);
+        q.add(page);
+        bind(q);
+    };
+    src.fill = [conTitolo](GridTable &t, Query &q) {
+        // Columns found once per page, not once per row.
+        const int id = q.fieldIndex(QStringLiteral("ID")), nome = q.fieldIndex(QStringLiteral("Nome")),
+                  ruolo = q.fieldIndex(QStringLiteral("LivelloA1")), stato = q.fieldIndex(QStringLiteral("Stato")),
+                  livello = q.fieldIndex(QStringLiteral("Livello")), mail = q.fieldIndex(QStringLiteral("Mail")),
+                  esame = conTitolo ? q.fieldIndex(QStringLiteral("dataesame")) : -1;
+        const int last[] = {q.fieldIndex(QStringLiteral("dt1last")), q.fieldIndex(QStringLiteral("dt2last")),
+                            q.fieldIndex(QStringLiteral("dt3last")), q.fieldIndex(QStringLiteral("dt4last"))};
+        for (; !q.eof(); q.next()) {
+            QDate ultima = zeroDate();
+            for (const int c : last) {
+                const QDate d = dateOf(q.valueAt(c));
+                if (d.isValid() && d > ultima) ultima = d;
+            }
+            const int r = t.append();
+            t.set(r, QStringLiteral("RecNo"), q.valueAt(id));
+            t.set(r, QStringLiteral("Nome"), q.valueAt(nome));
+            t.set(r, QStringLiteral("Area1"), q.valueAt(ruolo));
+            t.set(r, QStringLiteral("Stato"), q.valueAt(stato));
+            t.set(r, QStringLiteral("Livello"), q.valueAt(livello));
+            t.set(r, QStringLiteral("Mail"), q.valueAt(mail));
+            t.set(r, QStringLiteral("LastData"), ultima);
+            if (esame >= 0) t.set(r, QStringLiteral("DatatTitolo"), dateOf(q.valueAt(esame)));
+        }
+    };
+    m_model->loadPaged(std::move(src));
     if (m_table->rowCount() > 0) DBGrid1->setCurrentRow(0);
-    vlm::disconnect(kDB);
-    Label6->setText(QString::number(m_table->rowCount()));
+    Label6->setText(QString::number(quanti));
 }
 
 QVariant TFoEleVds::rowColor(int row) const

@@ -46,12 +46,14 @@ public:
     // named parameters that bindFilter() binds on another statement using the clause.
     QString filterClause() const { return m_filtro; }
     void bindFilter(vlm::Query &q) const;
-    // The text of the last list statement, as it was sent.
+    // The text of the last list statement, as it was sent (before its page's limit).
     QString lastSql() const { return m_lastSql; }
 
     void FormShow();
     void FormActivate();    // refills the drop-downs, sets the exam date limit
-    void Aggiorna();        // builds the list from the filters
+    // Builds the list from the filters: the count of the people listed, the first page of
+    // them, and the next pages as the grid scrolls.
+    void Aggiorna();
     void DBGrid1DblClick();
     void Button1Click();    // "Nuovo"
     void Button2Click();    // "Import": a Google contacts file or a Quarvo export
@@ -82,6 +84,7 @@ private:
     // Which activations re-read the lists: not the return from a message box.
     vlm::ActivationRefresh m_activation;
     void openRecord(qint64 id, const QString &caption);
+    void readList();
 
     int m_livello = 0;
     vlm::GridTable *m_table;

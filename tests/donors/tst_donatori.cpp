@@ -5,10 +5,12 @@
 #include "donors/TFoDonatore.h"
 #include "donors/TFoEleDon.h"
 #include "platform/Connection.h"
+#include "platform/Convert.h"
 #include "platform/Db.h"
 #include "platform/GridTable.h"
 #include "platform/MaskEdit.h"
 #include "platform/Controls.h"
+#include "reports/TQRDonatori.h"
 #include "support/Answerer.h"
 #include "support/TestDb.h"
 
@@ -126,6 +128,7 @@ private slots:
     void listFilters_data();
     void listFilters();
     void listDropDownsAndSort();
+    void pagesMakeTheWholeList();
     void rowColours_data();
     void rowColours();
     void loadAndSaveStoredDonor();
@@ -193,7 +196,7 @@ void TstDonatori::listFilters()
     const QStringList lines = f.lastSql().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 6);
     QCOMPARE(lines[4], clause);
-    QCOMPARE(lines[5], QStringLiteral(" order by Nome "));
+    QCOMPARE(lines[5], QStringLiteral(" order by Nome,ID "));
     QVERIFY(!vlm::isConnected(QStringLiteral("DB")));
     QVERIFY2(a.messages().isEmpty(), qPrintable(a.texts().join(QLatin1Char('|'))));
     if (!expected.isEmpty()) QCOMPARE(f.DBGrid1->currentRow(), 0);
@@ -222,6 +225,81 @@ void TstDonatori::listDropDownsAndSort()
     // The grid's font follows its height.
     f.resize(1000, 780);
     QCOMPARE(f.DBGrid1->font().pointSize(), f.DBGrid1->height() / 39);
+}
+
+// The list is read a page at a time: on a few hundred generated donors (names shared by
+// several, groups, states, donations of both kinds, donors who never gave) the pages
+// together are the rows the whole statement gave, in its order, and the count is theirs;
+// the printed list holds every donor listed.
+void TstDonatori::pagesMakeTheWholeList()
+{
+    TestDb::exec(QStringLiteral(
+        "insert into donatori(Nome, stato, GRUPPO, Sesso) select concat(elt(1 + seq % 5, 'Rossi', 'Bruno', 'Verdi', 'Neri', 'Romano'), "
+        "' ', elt(1 + seq % 3, 'Ada', 'Ugo', 'Ivo')), elt(1 + seq % 3, 'ATTIVO', 'SOSPESO', 'ATTIVO'), elt(1 + seq % 2, '0+', 'A+'), "
+        "elt(1 + seq % 2, 'M', 'F') from seq_1_to_260"));
+    const qint64 d0 = TestDb::scalar(QStringLiteral("select min(ID) from donatori")).toLongLong();
+    TestDb::exec(QStringLiteral("insert into donazioni(IDDONATORE, DATA, QUANTITA, TIPO) select %1 + seq % 230, current_date - interval seq day, "
+                                "450, elt(1 + seq % 2, '00', '01') from seq_1_to_700").arg(d0));
+
+    Answerer a;
+    TFoEleDon f;
+    f.show();
+    for (const QString &stato : {QString(), QStringLiteral("ATTIVO")})
+        for (const QString &nome : {QString(), QStringLiteral("ro")})
+            for (const QString &gruppo : {QString(), QStringLiteral("0+")}) {
+                const QString caso = QStringLiteral("stato '%1' nome '%2' gruppo '%3'").arg(stato, nome, gruppo);
+                type(f.ComboBox1, stato);
+                type(f.Edit1, nome);
+                type(f.ComboBox2, gruppo);
+                f.CarElenco();
+
+                // The statement as it read when the list was read whole, ordered by name only.
+                QStringList lines = f.lastSql().split(QLatin1Char('\n'));
+                lines.last() = QStringLiteral(" order by Nome ");
+                vlm::Query old(QStringLiteral("TEST"));
+                old.setSql(lines.join(QLatin1Char('\n')));
+                if (!stato.isEmpty()) old.bindText(QStringLiteral("STA"), stato);
+                if (!nome.isEmpty()) old.bindText(QStringLiteral("NME"), vlm::likeContains(nome));
+                if (!gruppo.isEmpty()) old.bindText(QStringLiteral("GRP"), gruppo);
+                old.open();
+                QStringList oldNames, oldRows;
+                for (; !old.eof(); old.next()) {
+                    oldNames << old.str(QStringLiteral("Nome"));
+                    oldRows << QStringList{old.str(QStringLiteral("ID")), old.str(QStringLiteral("dt1last")), old.str(QStringLiteral("TipoLast")),
+                                           old.str(QStringLiteral("gruppo")), old.str(QStringLiteral("stato"))}.join(QLatin1Char(' '));
+                }
+                old.close();
+
+                QCOMPARE(f.table()->rowCount(), qMin(int(oldRows.size()), vlm::GridModel::kPageRows));
+                QVERIFY2(f.Label5->text() == QString::number(oldRows.size()), qPrintable(caso));
+                f.model()->fetchAll();
+                const QStringList listed = names(f);
+                QStringList rows;
+                for (int r = 0; r < f.table()->rowCount(); ++r)
+                    rows << QStringList{f.table()->text(r, QStringLiteral("RecNo")), f.table()->text(r, QStringLiteral("LastData")),
+                                        f.table()->text(r, QStringLiteral("TipoLast")), f.table()->text(r, QStringLiteral("Gruppo")),
+                                        f.table()->text(r, QStringLiteral("Stato"))}.join(QLatin1Char(' '));
+                QVERIFY2(listed == oldNames, qPrintable(caso));
+                oldRows.sort();
+                rows.sort();
+                QVERIFY2(rows == oldRows, qPrintable(caso));
+                QVERIFY2(!vlm::isConnected(QStringLiteral("DB")), qPrintable(caso));
+            }
+    QVERIFY(TestDb::scalar(QStringLiteral("select count(*) from donatori where stato='ATTIVO'")).toInt() > vlm::GridModel::kPageRows);
+
+    // Printed straight after a refresh: every donor listed, not the first page only.
+    type(f.ComboBox1, QString());
+    type(f.Edit1, QString());
+    type(f.ComboBox2, QString());
+    QCOMPARE(f.table()->rowCount(), vlm::GridModel::kPageRows);
+    int printed = 0;
+    a.onDialog(QStringLiteral("QPrintPreviewDialog"), [&](QWidget *w) {
+        if (auto *r = f.findChild<TQRDonatori *>()) printed = r->Tb1->rowCount();
+        static_cast<QDialog *>(w)->reject();
+    });
+    f.Button4->click();
+    QCOMPARE(printed, 260);
+    QVERIFY2(a.messages().isEmpty(), qPrintable(a.texts().join(QLatin1Char('|'))));
 }
 
 void TstDonatori::rowColours_data()

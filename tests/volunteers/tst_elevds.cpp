@@ -3,6 +3,7 @@
 // date of the last exam, the drop-downs, opening a record from the list and the main
 // window's entry.
 #include "app/TFormMain.h"
+#include "platform/Convert.h"
 #include "platform/Db.h"
 #include "platform/GridTable.h"
 #include "platform/MaskEdit.h"
@@ -109,6 +110,7 @@ private Q_SLOTS:
     void serverDownOneBoxPerKeystroke_data();
     void serverDownOneBoxPerKeystroke();
     void lastServiceFromTwoIndexes();
+    void pagesMakeTheWholeList();
 };
 
 void TstEleVds::listFilters_data()
@@ -170,7 +172,7 @@ void TstEleVds::listFilters()
     QCOMPARE(f.Label6->text(), QString::number(expected.size()));
     QCOMPARE(f.filterClause(), clause);
     QCOMPARE(filterLine(f), clause);
-    QVERIFY(f.lastSql().endsWith(QStringLiteral("\n order by Nome ")));
+    QVERIFY(f.lastSql().endsWith(QStringLiteral("\n order by Nome,ID ")));
     QVERIFY(!f.lastSql().contains(QStringLiteral("dataesame")));
     QVERIFY(f.DBGrid1->isColumnHidden(5));
     QVERIFY(!vlm::isConnected(QStringLiteral("DB")));
@@ -582,6 +584,84 @@ void TstEleVds::lastServiceFromTwoIndexes()
     QCOMPARE(now, before);
     // The fixture reaches every case: a date from either role, and no date at all.
     QVERIFY(before.filter(QRegularExpression(QStringLiteral(" $"))).size() >= 2);
+}
+
+// The list is read a page at a time, the exam-date limit applied by the server: on a few
+// hundred generated people (names shared by several, every state, qualifications before,
+// on and after the limit and without a date) the pages together are the rows the whole
+// statement gave, in its order, with the same dates, and the count is theirs.
+void TstEleVds::pagesMakeTheWholeList()
+{
+    TestDb::exec(QStringLiteral("insert into Elenchi(CODICE,DESCRIZIONE,TIPO) values('Q1','Corso','A')"));
+    TestDb::exec(QStringLiteral(
+        "insert into volontari(Nome, stato, LivelloA1) select concat(elt(1 + seq % 5, 'Rossi', 'Bruno', 'Verdi', 'Neri', 'Romano'), "
+        "' ', elt(1 + seq % 3, 'Ada', 'Ugo', 'Ivo')), elt(1 + seq % 3, 'Attivo', 'Riserva', 'Attivo'), elt(1 + seq % 2, 'TS', 'SA') "
+        "from seq_1_to_260"));
+    const qint64 v0 = TestDb::scalar(QStringLiteral("select min(ID) from volontari")).toLongLong();
+    TestDb::exec(QStringLiteral("insert into Titoli(IDVOLONTARIO,CODICE,DATAESAME) select %1 + seq, 'Q1', "
+                                "if(seq % 4 = 0, null, current_date - interval 340 + seq % 50 day) from seq_0_to_259 where seq % 3 <> 1")
+                     .arg(v0));
+    TestDb::exec(QStringLiteral("insert into servizi(dataservizio, IdAutista, IdVolontario1) select current_date - interval seq % 200 day, "
+                                "%1 + seq % 130, %1 + (seq * 7) % 260 from seq_1_to_400").arg(v0));
+    TestDb::exec(QStringLiteral("insert into Turni(DATA,IDV) select current_date - interval seq % 90 day, %1 + seq % 260 from seq_1_to_150").arg(v0));
+
+    Answerer a;
+    TFoEleVds f;
+    f.show();
+    for (const QString &stato : {QString(), QStringLiteral("Attivo")})
+        for (const QString &nome : {QString(), QStringLiteral("ro")})
+            for (const QString &titolo : {QString(), QStringLiteral("Corso")}) {
+                const QString caso = QStringLiteral("stato '%1' nome '%2' titolo '%3'").arg(stato, nome, titolo);
+                f.cbStato->setEditText(stato);
+                f.Edit1->setText(nome);
+                f.ComboBox1->setEditText(titolo);
+                f.Aggiorna();
+
+                // The statement as it read when the list was read whole: the filter without
+                // the exam date, ordered by name only, the exam date limit applied row by row.
+                QStringList lines = f.lastSql().split(QLatin1Char('\n'));
+                lines[lines.size() - 2] = f.filterClause();
+                lines.last() = QStringLiteral(" order by Nome ");
+                vlm::Query old(QStringLiteral("TEST"));
+                old.setSql(lines.join(QLatin1Char('\n')));
+                f.bindFilter(old);
+                if (!titolo.isEmpty()) old.bindText(QStringLiteral("TDE"), titolo);
+                old.open();
+                const QDate limite = vlm::strToDate(f.MaskEdit1->text());
+                QStringList oldNames, oldRows;
+                for (; !old.eof(); old.next()) {
+                    const QDate esame = titolo.isEmpty() ? QDate() : old.date(QStringLiteral("dataesame"));
+                    if (esame.isValid() && esame > limite) continue;
+                    QDate last = TFoEleVds::zeroDate();
+                    for (const char *c : {"dt1last", "dt2last", "dt3last", "dt4last"}) {
+                        const QVariant v = old.value(QString::fromLatin1(c));
+                        const QDate d = v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+                        if (d.isValid() && d > last) last = d;
+                    }
+                    oldNames << old.str(QStringLiteral("Nome"));
+                    oldRows << QStringLiteral("%1 %2 %3").arg(old.str(QStringLiteral("ID")), last.toString(Qt::ISODate), esame.toString(Qt::ISODate));
+                }
+                old.close();
+
+                QCOMPARE(f.table()->rowCount(), qMin(int(oldRows.size()), vlm::GridModel::kPageRows));
+                QVERIFY2(f.Label6->text() == QString::number(oldRows.size()), qPrintable(caso));
+                f.model()->fetchAll();
+                QStringList names, rows;
+                for (int r = 0; r < f.table()->rowCount(); ++r) {
+                    names << f.table()->text(r, QStringLiteral("Nome"));
+                    rows << QStringLiteral("%1 %2 %3").arg(f.table()->text(r, QStringLiteral("RecNo")),
+                                                           f.table()->value(r, QStringLiteral("LastData")).toDate().toString(Qt::ISODate),
+                                                           f.table()->value(r, QStringLiteral("DatatTitolo")).toDate().toString(Qt::ISODate));
+                }
+                QVERIFY2(names == oldNames, qPrintable(caso));
+                oldRows.sort();
+                rows.sort();
+                QVERIFY2(rows == oldRows, qPrintable(caso));
+                QVERIFY2(!vlm::isConnected(QStringLiteral("DB")), qPrintable(caso));
+            }
+    // The fixture reaches paging, the limit and the people without an exam date.
+    QVERIFY(TestDb::scalar(QStringLiteral("select count(*) from volontari where stato='Attivo'")).toInt() > vlm::GridModel::kPageRows);
+    QVERIFY2(a.messages().isEmpty(), qPrintable(a.texts().join(QLatin1Char('|'))));
 }
 
 QTEST_MAIN(TstEleVds)

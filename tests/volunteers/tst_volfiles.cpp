@@ -457,12 +457,24 @@ void TstVolFiles::mailWindowForListedPeople()
         ccn = m->Memo1->toPlainText();
         listHidden = !w.isVisible();
         m->reject();
-    });
+    }, true);
     w.Button4->click();
     QCOMPARE(to, TestDb::scalar(QStringLiteral("select VALORE from Dati where NOME='MAIL_VOLONTARI'")).toString());
     QCOMPARE(ccn, QStringLiteral("a@x.it\nv@x.it"));  // grid order, those without a mail left out
     QVERIFY(listHidden);
     QVERIFY(w.isVisible());
+
+    // More people than the grid reads at first: every one listed gets the mail, not only
+    // those the grid has scrolled through.
+    TestDb::exec(QStringLiteral("insert into volontari(Nome, stato, Mail) select concat('Zeta ', lpad(seq, 3, '0')), 'Attivo', "
+                                "concat('z', seq, '@x.it') from seq_1_to_150"));
+    w.Aggiorna();
+    QCOMPARE(w.table()->rowCount(), vlm::GridModel::kPageRows);
+    w.Button4->click();
+    const QStringList all = ccn.split(QLatin1Char('\n'));
+    QCOMPARE(all.size(), 152);
+    QCOMPARE(all.mid(0, 3), (QStringList{"a@x.it", "v@x.it", "z1@x.it"}));
+    QCOMPARE(all.last(), QStringLiteral("z150@x.it"));
 }
 
 void TstVolFiles::printedList()
