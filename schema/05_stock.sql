@@ -29,9 +29,14 @@ CREATE TABLE Movimenti (
   SCADENZA DATE NULL DEFAULT NULL,
   IDM INT NULL DEFAULT NULL,
   DATA DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  -- 1 while something is left of the lot. Computed by the server, never written: it lets
+  -- an index hold the open lots apart from the many used up over the years.
+  APERTO TINYINT AS (QUANTITA > Q_USATA) VIRTUAL,
   KEY ix_movimenti_idf (IDF, DATA),
-  -- What is left of the open lots of an article, read from the index alone.
-  KEY ix_movimenti_aperti (IDF, QUANTITA, Q_USATA, SCADENZA),
+  -- What is left of the open lots of an article, and their expiry, read from the index alone.
+  KEY ix_movimenti_aperti (IDF, APERTO, SCADENZA, QUANTITA, Q_USATA),
+  -- The open lots by expiry, for the notice of what expires.
+  KEY ix_movimenti_scadenza_aperti (APERTO, SCADENZA),
   KEY ix_movimenti_idm (IDM),
   KEY ix_movimenti_scadenza (SCADENZA)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;

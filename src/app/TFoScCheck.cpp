@@ -68,7 +68,9 @@ void medicinesNotice(QWidget *parent, bool autoSend)
                   QLatin1Char(' ') + q.str(QStringLiteral("POSIZIONE")));
     q.close();
     q.clear();
-    q.add(QStringLiteral("select * from Movimenti left join Farmaci on Movimenti.IDF=Farmaci.ID where DATEDIFF(Movimenti.SCADENZA,current_date) < 3 and Movimenti.quantita > q_usata"));
+    // The open lots that expire within three days (or have expired), found in the index of
+    // open lots by expiry; in the order of their movements, as a walk of the table gave them.
+    q.add(QStringLiteral("select * from Movimenti left join Farmaci on Movimenti.IDF=Farmaci.ID where Movimenti.APERTO=1 and Movimenti.SCADENZA < current_date + interval 3 day order by Movimenti.ID"));
     q.open();
     if (!q.isEmpty()) f.addLine(QStringLiteral("Farmaci in Magazzino"));
     for (; !q.eof(); q.next())

@@ -150,8 +150,10 @@ void TFarmaci::CarElenco()
 {
     Query q(kDB);
     q.add(QStringLiteral("select CODICE,EAN,NOME,DESCRIZIONE,ID,SCORTA,"));
-    q.add(QStringLiteral("(select sum(QUANTITA-Q_USATA) FROM Movimenti WHERE QUANTITA > Q_USATA and IDF=Farmaci.ID) QTA,"));
-    q.add(QStringLiteral("(select min(SCADENZA) FROM Movimenti WHERE QUANTITA > Q_USATA and IDF=Farmaci.ID) SCAD"));
+    // The open lots (quantity above quantity used) of each article, read from the index of
+    // open lots alone: the lots used up over the years are not walked.
+    q.add(QStringLiteral("(select sum(QUANTITA-Q_USATA) FROM Movimenti WHERE APERTO=1 and IDF=Farmaci.ID) QTA,"));
+    q.add(QStringLiteral("(select min(SCADENZA) FROM Movimenti WHERE APERTO=1 and IDF=Farmaci.ID) SCAD"));
     q.add(QStringLiteral("from Farmaci"));
     const QString cerca = m_search.trimmed();
     if (!cerca.isEmpty()) {

@@ -170,7 +170,7 @@ void TFoFarMov::aggiorna(bool tendina)
     m_model2->refresh();
 
     Query q(kDB);
-    q.add(QStringLiteral("select sum(QUANTITA-Q_USATA) QTOT FROM Movimenti WHERE QUANTITA > Q_USATA and IDF=:IDF"));
+    q.add(QStringLiteral("select sum(QUANTITA-Q_USATA) QTOT FROM Movimenti WHERE APERTO=1 and IDF=:IDF"));
     q.bindInt(QStringLiteral("IDF"), m_idf);
     q.open();
     Label5->setText(QString::number(q.integer(QStringLiteral("QTOT"))));

@@ -47,6 +47,7 @@ private Q_SLOTS:
 
     void medicinesLines();
     void medicinesAcrossMonthEnd();
+    void openLotsNoticeAsBefore();
     void startUpMailsOncePerDay();
     void nothingToReportShowsNothing();
     void startUpWithBadDateStopsWithErrorBox();
@@ -92,6 +93,35 @@ void TstScadenze::medicinesAcrossMonthEnd()
     vlm::medicinesNotice(nullptr, false);
     vlm::disconnect(QStringLiteral("DB"));
     QCOMPARE(texts, QStringList{QStringLiteral("AMB 1 01/01/2027 1  Vano")});
+}
+
+// The lots of the notice are found in the index of open lots by expiry: on generated lots
+// (open and used up, expired long ago, in two, three and four days, without expiry) the
+// notice lists what the walk of every movement listed, in the same order.
+void TstScadenze::openLotsNoticeAsBefore()
+{
+    TestDb::exec(QStringLiteral("insert into Farmaci(NOME) select concat('Articolo ', seq) from seq_1_to_30"));
+    const qint64 f0 = TestDb::scalar(QStringLiteral("select min(ID) from Farmaci")).toLongLong();
+    TestDb::exec(QStringLiteral("insert into Movimenti(IDF,QUANTITA,Q_USATA,SCADENZA) select %1 + seq % 31, cast(crc32(concat('q', seq)) % 12 as signed) - 2, "
+                                "crc32(concat('u', seq)) % 10, if(seq % 13 = 0, null, current_date + interval cast(crc32(concat('s', seq)) % 60 as signed) - 50 day) "
+                                "from seq_1_to_1500").arg(f0));
+    vlm::Query old(QStringLiteral("TEST"));
+    old.add(QStringLiteral("select * from Movimenti left join Farmaci on Movimenti.IDF=Farmaci.ID where DATEDIFF(Movimenti.SCADENZA,current_date) < 3 "
+                           "and Movimenti.quantita > q_usata"));
+    old.open();
+    QStringList expected{QStringLiteral("Farmaci in Magazzino")};
+    for (; !old.eof(); old.next())
+        expected << old.str(QStringLiteral("scadenza")) + QLatin1Char(' ') + old.str(QStringLiteral("quantita")) + QLatin1Char(' ') +
+                        old.str(QStringLiteral("NOME")) + QLatin1Char(' ');
+    old.close();
+    QVERIFY(expected.size() > 100);
+
+    Answerer a;
+    QStringList texts, captions;
+    recordNotices(a, &texts, &captions);
+    vlm::medicinesNotice(nullptr, false);
+    QCOMPARE(texts.size(), 1);
+    QCOMPARE(texts.first().split(QLatin1Char('\n')), expected);
 }
 
 void TstScadenze::startUpMailsOncePerDay()

@@ -111,6 +111,7 @@ private Q_SLOTS:
     void stockValuesAndColours();
     void filters_data();
     void filters();
+    void openLotsFromTheirIndex();
     void searchByTyping();
     void searchByScannedCode();
     void editExistingArticle();
@@ -207,6 +208,52 @@ void TstFarmaci::filters()
     if (zero) l.CheckBox2->click();
     if (scaduti) l.CheckBox3->click();
     QCOMPARE(names(l), expected);
+}
+
+// The open lots of each article are read from the index of open lots: on generated lots
+// (open, used up, taken beyond their quantity, unloads, without expiry) the list, under
+// each filter, holds the articles and stock the walk of every movement gave.
+void TstFarmaci::openLotsFromTheirIndex()
+{
+    TestDb::exec(QStringLiteral("insert into Farmaci(CODICE,NOME,SCORTA) select concat('C', seq), concat('Articolo ', lpad(seq, 3, '0')), "
+                                "seq % 7 from seq_1_to_120"));
+    const qint64 f0 = TestDb::scalar(QStringLiteral("select min(ID) from Farmaci")).toLongLong();
+    TestDb::exec(QStringLiteral("insert into Movimenti(IDF,IDV,QUANTITA,Q_USATA,RIFE,SCADENZA) select %1 + crc32(concat('f', seq)) % 110, 1, "
+                                "cast(crc32(concat('q', seq)) % 26 as signed) - 5, crc32(concat('u', seq)) % 22, 'L', "
+                                "if(seq % 9 = 0, null, current_date + interval cast(crc32(concat('s', seq)) % 200 as signed) - 100 day) from seq_1_to_3000")
+                     .arg(f0));
+    // The statement as it read before: every movement of the article walked.
+    vlm::Query old(QStringLiteral("TEST"));
+    old.add(QStringLiteral("select ID,SCORTA,(select sum(QUANTITA-Q_USATA) FROM Movimenti WHERE QUANTITA > Q_USATA and IDF=Farmaci.ID) QTA,"
+                           "(select min(SCADENZA) FROM Movimenti WHERE QUANTITA > Q_USATA and IDF=Farmaci.ID) SCAD from Farmaci order by nome"));
+    old.open();
+    struct Row { QString id; qint64 qta, scorta; QDate scad; };
+    QList<Row> before;
+    for (; !old.eof(); old.next())
+        before.append({old.str(QStringLiteral("ID")), old.integer(QStringLiteral("QTA")), old.integer(QStringLiteral("SCORTA")),
+                       old.value(QStringLiteral("SCAD")).isNull() ? QDate(1899, 12, 30) : old.date(QStringLiteral("SCAD"))});
+    old.close();
+
+    TFarmaci l;
+    l.show();
+    for (int filtro = 0; filtro < 4; ++filtro) {
+        l.CheckBox1->setChecked(filtro == 1);
+        l.CheckBox2->setChecked(filtro == 2);
+        l.CheckBox3->setChecked(filtro == 3);
+        l.CarElenco();
+        QStringList expected, listed;
+        for (const Row &r : before) {
+            if (filtro == 1 && r.qta > r.scorta) continue;
+            if (filtro == 2 && r.qta != 0) continue;
+            if (filtro == 3 && !(r.scad < QDate::currentDate() && r.qta != 0)) continue;
+            expected << r.id + QLatin1Char(' ') + QString::number(r.qta);
+        }
+        for (int r = 0; r < l.table()->rowCount(); ++r)
+            listed << l.table()->text(r, QStringLiteral("ID")) + QLatin1Char(' ') + l.table()->text(r, QStringLiteral("QUANTITA"));
+        QVERIFY2(listed == expected, qPrintable(QStringLiteral("filter %1").arg(filtro)));
+        // Each filter keeps some articles and leaves out others.
+        QVERIFY(!listed.isEmpty() && (filtro == 0 || listed.size() < before.size()));
+    }
 }
 
 void TstFarmaci::searchByTyping()
