@@ -68,13 +68,15 @@ int main(int argc, char **argv)
         return 3;
     }
 
-    int rc;
-    {
+    int rc = 0;
+    // Asked to end while starting (by a signal that a start-up window's loop read): the
+    // program ends here, as it would from its main window.
+    if (!vlm::terminationRequested()) {
         // The main window first; the start-up expiry notice opens on top of it.
         TFormMain w(nullptr, true);
         w.show();
         vlm::log::write(QStringLiteral("AVVIO"), QStringLiteral("Finestra principale aperta dopo %1 ms").arg(clock.elapsed()));
-        rc = app.exec();
+        if (!vlm::terminationRequested()) rc = app.exec();
     }
     vlm::disconnectAll();
     local.stop();

@@ -48,6 +48,7 @@ bool installItalian(QCoreApplication *app)
 namespace {
 // A signal handler may do next to nothing: it writes a byte that the event loop reads.
 int g_signalPipe[2] = {-1, -1};
+bool g_terminationRequested = false;
 void onTerminationSignal(int)
 {
     const char c = 1;
@@ -65,6 +66,9 @@ void quitOnTerminationRequest(QCoreApplication *app)
         char c;
         [[maybe_unused]] const auto r = ::read(g_signalPipe[1], &c, 1);
         log::write(QStringLiteral("AVVIO"), QStringLiteral("Chiusura chiesta dal sistema"));
+        // Remembered too: read by a start-up window's own loop (the backup's progress, a
+        // notice), the request ends that loop, and main() must not then start its own.
+        g_terminationRequested = true;
         QCoreApplication::exit(0);  // every running loop, modal windows' included
     });
     struct sigaction sa = {};
@@ -74,6 +78,15 @@ void quitOnTerminationRequest(QCoreApplication *app)
     for (int sig : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(sig, &sa, nullptr);
 #else
     Q_UNUSED(app);
+#endif
+}
+
+bool terminationRequested()
+{
+#if defined(Q_OS_UNIX)
+    return g_terminationRequested;
+#else
+    return false;
 #endif
 }
 

@@ -19,5 +19,7 @@ bool installItalian(QCoreApplication *app);
 // a plain "kill") ends it as the close box would: every window's loop returns and main()
 // leaves the local server as it should. A no-op where there are no such signals.
 void quitOnTerminationRequest(QCoreApplication *app);
+// The system has asked the program to end: no further window is opened, no loop started.
+bool terminationRequested();
 
 }  // namespace vlm

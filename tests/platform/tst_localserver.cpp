@@ -21,6 +21,7 @@ private Q_SLOTS:
     void twoInstancesShareTheServerUntilTheLastLeaves();
     void startAfterKillLeavesOneServerAndStopsIt();
     void serverThatDiedIsStartedAgain();
+    void endsWhenAskedAtAnyMomentOfItsStart();
 
 private:
     QTemporaryDir m_home;  // the user's home of the program instances
@@ -176,14 +177,14 @@ void TstLocalServer::twoInstancesShareTheServerUntilTheLastLeaves()
     QCOMPARE(serverProcesses(base), 1);
 
     // The first one closes: the server stays for the second, which still works on it.
-    QVERIFY(first.close());
+    QVERIFY2(first.close(), qPrintable(Instance::log(home)));
     QVERIFY(second.running());
     QCOMPARE(vlm::LocalServer::owners(base), 1);
     QVERIFY(serverWorks(base));
     QVERIFY(Instance::log(home).contains(QStringLiteral("Server locale lasciato in funzione per 1 altre istanze")));
 
     // The last one closes: the server goes with it.
-    QVERIFY(second.close());
+    QVERIFY2(second.close(), qPrintable(Instance::log(home)));
     QCOMPARE(serverProcesses(base), 0);
     QVERIFY(!QFile::exists(base + QStringLiteral("/mysqld.sock")));
     QVERIFY(Instance::log(home).trimmed().endsWith(QStringLiteral("Valdrena chiuso")));
@@ -213,6 +214,27 @@ void TstLocalServer::startAfterKillLeavesOneServerAndStopsIt()
     QVERIFY(next.close());
     QCOMPARE(serverProcesses(base), 0);
     QVERIFY(!QFile::exists(base + QStringLiteral("/mysqld.sock")));
+}
+
+// Asked to end at any moment of its start (creating the database, taking the day's backup,
+// opening the main window and its notices), an instance ends, and leaves no server behind.
+void TstLocalServer::endsWhenAskedAtAnyMomentOfItsStart()
+{
+    QTemporaryDir home(QStringLiteral("/tmp/vlm-home-XXXXXX"));
+    int started = 0;
+    for (const int ms : {0, 300, 800, 1500, 2500, 4000, 6000}) {
+        {
+            Instance i(home.path());
+            // From its first line in the log on, the program handles the request itself.
+            ++started;
+            QTRY_VERIFY_WITH_TIMEOUT(Instance::log(home.path()).count(QRegularExpression(QStringLiteral("AVVIO Valdrena \\S+ avviato"))) >= started,
+                                     30000);
+            QTest::qWait(ms);
+            QVERIFY2(i.close(), qPrintable(QStringLiteral("after %1 ms:\n").arg(ms) + Instance::log(home.path())));
+        }
+        QCOMPARE(serverProcesses(Instance::base(home.path())), 0);
+    }
+    QVERIFY(Instance::log(home.path()).contains(QStringLiteral("Chiusura chiesta dal sistema")));
 }
 
 void TstLocalServer::serverThatDiedIsStartedAgain()
