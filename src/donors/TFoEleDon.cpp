@@ -158,9 +158,9 @@ void TFoEleDon::CarElenco()
     try {
         readList();
     } catch (...) {
-        // A list that could not be read shows nothing rather than the rows of other filters.
-        m_table->empty();
-        m_model->refresh();
+        // A list that could not be read shows nothing rather than the rows of other filters,
+        // and reads no further page of the statement it had before.
+        m_model->loadPaged({});
         throw;
     }
 }

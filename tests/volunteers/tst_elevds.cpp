@@ -662,6 +662,15 @@ void TstEleVds::pagesMakeTheWholeList()
     // The fixture reaches paging, the limit and the people without an exam date.
     QVERIFY(TestDb::scalar(QStringLiteral("select count(*) from volontari where stato='Attivo'")).toInt() > vlm::GridModel::kPageRows);
     QVERIFY2(a.messages().isEmpty(), qPrintable(a.texts().join(QLatin1Char('|'))));
+
+    // A refresh that fails leaves an empty list, which reads no page of the list before.
+    f.Edit1->clear();
+    f.ComboBox1->setEditText(QString());
+    QVERIFY(f.model()->canFetchMore(QModelIndex()));
+    f.ComboBox2->setEditText(QStringLiteral("Nome='x' or 1"));
+    QCOMPARE(a.messages().size(), 1);
+    QCOMPARE(f.table()->rowCount(), 0);
+    QVERIFY(!f.model()->canFetchMore(QModelIndex()));
 }
 
 QTEST_MAIN(TstEleVds)
