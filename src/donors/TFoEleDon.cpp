@@ -196,24 +196,8 @@ void TFoEleDon::readList()
     };
 
     // How many are listed: the list itself is read a page at a time, as the grid scrolls.
-    qint64 quanti = 0;
-    {
-        Query c(kDB);
-        c.add(QStringLiteral("select count(*) n from donatori ") + filtro);
-        bind(c);
-        c.open();
-        quanti = c.integer(QStringLiteral("n"));
-        c.close();
-    }
-
-    PagedQuery src;
-    src.connection = kDB;
-    src.disconnectAfter = true;
-    src.build = [text = m_lastSql, bind](Query &q, const QString &page) {
-        q.setSql(text);
-        q.add(page);
-        bind(q);
-    };
+    const qint64 quanti = countRows(kDB, QStringLiteral("donatori ") + filtro, bind);
+    PagedQuery src = PagedQuery::ofStatement(kDB, m_lastSql, bind);
     src.fill = [](GridTable &t, Query &q) {
         t.appendFrom(q, {{QStringLiteral("ID"), QStringLiteral("RecNo")},
                          {QStringLiteral("Nome"), QStringLiteral("Nome")},

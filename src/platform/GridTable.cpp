@@ -209,6 +209,30 @@ void GridModel::refresh()
     endResetModel();
 }
 
+PagedQuery PagedQuery::ofStatement(const QString &connection, const QString &text, std::function<void(Query &)> bind)
+{
+    PagedQuery p;
+    p.connection = connection;
+    p.disconnectAfter = true;
+    p.build = [text, bind = std::move(bind)](Query &q, const QString &page) {
+        q.setSql(text);
+        q.add(page);
+        if (bind) bind(q);
+    };
+    return p;
+}
+
+qint64 countRows(const QString &connection, const QString &fromWhere, const std::function<void(Query &)> &bind)
+{
+    Query q(connection);
+    q.add(QStringLiteral("select count(*) n from ") + fromWhere);
+    if (bind) bind(q);
+    q.open();
+    const qint64 n = q.integer(QStringLiteral("n"));
+    q.close();
+    return n;
+}
+
 void GridModel::loadPaged(PagedQuery source, int pageRows)
 {
     m_source = std::move(source);

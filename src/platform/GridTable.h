@@ -91,7 +91,16 @@ struct PagedQuery {
     std::function<void(Query &, const QString &page)> build;
     std::function<void(GridTable &, Query &)> fill;
     bool disconnectAfter = false;  // close the connection after each page
+
+    // The pages of one statement: its text, ordered to the end by a key, followed by each
+    // page's limit; `bind` binds its parameters on every page. The connection is closed
+    // after each page.
+    static PagedQuery ofStatement(const QString &connection, const QString &text, std::function<void(Query &)> bind);
 };
+
+// The number of rows of "select count(*) from <fromWhere>", its parameters bound by `bind`:
+// the count of a list read a page at a time.
+qint64 countRows(const QString &connection, const QString &fromWhere, const std::function<void(Query &)> &bind);
 
 // Read-only, whole-row model over the grid table it owns. The model is made a child of
 // the grid that shows it, so the table lives exactly as long as the view that asks it for

@@ -292,25 +292,9 @@ void TFoEleVds::readList()
         else q.bindNull(QStringLiteral("DOPO"));
     };
 
-    // How many are listed: the whole list is read a page at a time, as the grid scrolls.
-    qint64 quanti = 0;
-    {
-        Query c(kDB);
-        c.add(QStringLiteral("select count(*) n from volontari ") + filtro);
-        bind(c);
-        c.open();
-        quanti = c.integer(QStringLiteral("n"));
-        c.close();
-    }
-
-    PagedQuery src;
-    src.connection = kDB;
-    src.disconnectAfter = true;
-    src.build = [text = m_lastSql, bind](Query &q, const QString &page) {
-        q.setSql(text);
-        q.add(page);
-        bind(q);
-    };
+    // How many are listed: the list itself is read a page at a time, as the grid scrolls.
+    const qint64 quanti = countRows(kDB, QStringLiteral("volontari ") + filtro, bind);
+    PagedQuery src = PagedQuery::ofStatement(kDB, m_lastSql, bind);
     src.fill = [conTitolo](GridTable &t, Query &q) {
         // Columns found once per page, not once per row.
         const int id = q.fieldIndex(QStringLiteral("ID")), nome = q.fieldIndex(QStringLiteral("Nome")),
