@@ -14,6 +14,7 @@
 #include "platform/Db.h"
 #include "platform/GridTable.h"
 #include "platform/SqlScript.h"
+#include "services/RisorsaLibera.h"
 #include "services/TFoElenco.h"
 #include "shifts/TFoTurni.h"
 #include "stock/TFarmaci.h"
@@ -178,6 +179,18 @@ int main(int argc, char **argv)
         print("services search 'Zzz' per key (no match)",
               typeKeys(QStringLiteral("Zzz"), [&](const QString &s) { e.Edit1->setText(s); }, rows), true);
         e.Edit1->clear();
+    }
+    {
+        // The booking form checks each crew member and the vehicle as they are picked: is
+        // the resource on another service of that day at that time?
+        const QString persona = TestDb::scalar(QStringLiteral("select Nome from volontari order by ID limit 1")).toString();
+        const QString mezzo = TestDb::scalar(QStringLiteral("select Siglamezzo from mezzi order by ID limit 1")).toString();
+        const vlm::ServizioInCorso nuovo{QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("03:00"),
+                                         QStringLiteral("00:30"), 0};
+        print("booking: crew member check", measure(5, [&] { vlm::RisorsaLibera(QStringLiteral("Db3"), QStringLiteral("V"), persona, nuovo); },
+                                                  [] { return 0; }));
+        print("booking: vehicle check", measure(5, [&] { vlm::RisorsaLibera(QStringLiteral("Db3"), QStringLiteral("M"), mezzo, nuovo); },
+                                              [] { return 0; }));
     }
     {
         TFoEleVds v;

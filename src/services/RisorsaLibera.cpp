@@ -33,18 +33,19 @@ QString RisorsaLibera(const QString &connection, const QString &tipo, const QStr
 
     // A time span contains the new start or the new end, both ends included. Times are
     // added with ADDTIME: a plain + would add them as numbers (08:45 + 00:30 = 087500).
+    // The day is a range of dataservizio, so that the indexes of vehicle or crew member and
+    // day serve it ("date(dataservizio)=" walked ten years of services for a crew member);
+    // the first service found is the first stored, as the walk of the table found it.
     Query q(connection);
     q.add(QStringLiteral("select * from servizi"));
-    if (mezzo) {
-        q.add(QStringLiteral("where date(dataservizio)=:DTA and idMezzo=:IDM"));
-    } else {
-        q.add(QStringLiteral("where date(dataservizio)=:DTA"));
-        q.add(QStringLiteral("and (idAutista=:IDM or idVolontario1=:IDM or idVolontario2=:IDM or idVolontario3=:IDM)"));
-    }
+    q.add(QStringLiteral("where dataservizio >= :DTA and dataservizio < :DTA + interval 1 day"));
+    if (mezzo) q.add(QStringLiteral("and idMezzo=:IDM"));
+    else q.add(QStringLiteral("and (idAutista=:IDM or idVolontario1=:IDM or idVolontario2=:IDM or idVolontario3=:IDM)"));
     q.add(QStringLiteral("and (((time(orariopartenza) <= time(:OIN))"));
     q.add(QStringLiteral("and (ADDTIME(time(orariopartenza),time(durata)) >= time(:OIN)))"));
     q.add(QStringLiteral("OR ((time(orariopartenza) <= ADDTIME(time(:OIN),time(:DNW)))"));
     q.add(QStringLiteral("and (ADDTIME(time(orariopartenza),time(durata)) >= ADDTIME(time(:OIN),time(:DNW)))))"));
+    q.add(QStringLiteral("order by ID"));
     q.bindText(QStringLiteral("DTA"), giorno);
     q.bindInt(QStringLiteral("IDM"), key);
     q.bindText(QStringLiteral("OIN"), servizio.partenza.trimmed());

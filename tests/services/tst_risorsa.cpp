@@ -18,6 +18,7 @@ private Q_SLOTS:
     void overlap();
     void editedServiceLeftOutOthersFound();
     void unknownOrEmptyResourceStopsQuietly();
+    void dayRangeFindsWhatTheDayTestFound();
 };
 
 // Each row: one stored service (day, start, duration, where the resource sits in it), the
@@ -154,6 +155,70 @@ void TstRisorsa::unknownOrEmptyResourceStopsQuietly()
                                 {QStringLiteral("  /  /    "), QStringLiteral("09:00"), QStringLiteral("01:00"), 0}),
              QString());
     QVERIFY(a.messages().isEmpty());
+}
+
+// The day is read as a range of the indexed date: on generated services (four days, crews
+// in every place, several overlapping services per resource) every check warns of the
+// service the statement with "date(dataservizio)=" found first, or of none when it found none.
+void TstRisorsa::dayRangeFindsWhatTheDayTestFound()
+{
+    QList<qint64> persone, mezzi;
+    for (int i = 0; i < 6; ++i) persone << TestDb::addPerson(QStringLiteral("Persona %1").arg(i));
+    for (int i = 0; i < 3; ++i) mezzi << TestDb::addVehicle(QStringLiteral("MZ %1").arg(i));
+    for (int n = 0; n < 240; ++n) {
+        svc::Row r;
+        r.day = QDate(2026, 3, 9).addDays(n % 4).toString(QStringLiteral("yyyy-MM-dd"));
+        r.start = QTime(6, 0).addSecs((n * 37 % 64) * 900).toString(QStringLiteral("hh:mm"));
+        r.dur = QTime(0, 30).addSecs((n * 11 % 5) * 1800).toString(QStringLiteral("hh:mm"));
+        r.mezzo = mezzi[n % 3];
+        r.autista = persone[n % 6];
+        r.v1 = persone[(n + 1) % 6];
+        r.v2 = n % 3 ? persone[(n + 3) % 6] : 0;
+        r.v3 = n % 4 ? 0 : persone[(n + 4) % 6];
+        svc::addService(r);
+    }
+    const qint64 primo = TestDb::scalar(QStringLiteral("select min(ID) from servizi")).toLongLong();
+    int warned = 0, free = 0;
+    for (int k = 0; k < 60; ++k) {
+        const bool mezzo = k % 3 == 0;
+        const QString risorsa = mezzo ? QStringLiteral("MZ %1").arg(k % 3) : QStringLiteral("Persona %1").arg(k % 6);
+        const qint64 chiave = mezzo ? mezzi[k % 3] : persone[k % 6];
+        const QDate giorno = QDate(2026, 3, 8).addDays(k % 6);  // the days before and after too
+        const QString inizio = QTime(5, 0).addSecs((k * 53 % 80) * 900).toString(QStringLiteral("hh:mm"));
+        const QString durata = QTime(0, 15).addSecs((k % 4) * 1800).toString(QStringLiteral("hh:mm"));
+        const qint64 proprio = k % 5 == 0 ? primo + k * 4 : 0;  // some checks of a stored service
+
+        // The statement as it read before.
+        vlm::Query old(QStringLiteral("TEST"));
+        old.add(QStringLiteral("select * from servizi where date(dataservizio)=:DTA"));
+        old.add(mezzo ? QStringLiteral("and idMezzo=:IDM")
+                      : QStringLiteral("and (idAutista=:IDM or idVolontario1=:IDM or idVolontario2=:IDM or idVolontario3=:IDM)"));
+        old.add(QStringLiteral("and (((time(orariopartenza) <= time(:OIN)) and (ADDTIME(time(orariopartenza),time(durata)) >= time(:OIN)))"
+                               " OR ((time(orariopartenza) <= ADDTIME(time(:OIN),time(:DNW))) and "
+                               "(ADDTIME(time(orariopartenza),time(durata)) >= ADDTIME(time(:OIN),time(:DNW)))))"));
+        old.bindText(QStringLiteral("DTA"), giorno.toString(QStringLiteral("yyyy-MM-dd")));
+        old.bindInt(QStringLiteral("IDM"), chiave);
+        old.bindText(QStringLiteral("OIN"), inizio);
+        old.bindText(QStringLiteral("DNW"), durata);
+        old.open();
+        while (!old.eof() && old.integer(QStringLiteral("ID")) == proprio) old.next();
+        const QString atteso = old.eof() ? QString() : old.str(QStringLiteral("ID")) + QStringLiteral(" Dalle ") + old.str(QStringLiteral("orariopartenza"));
+        old.close();
+
+        vlmtest::Answerer a;
+        const QString res = vlm::RisorsaLibera(QStringLiteral("Db3"), mezzo ? QStringLiteral("M") : QStringLiteral("V"), risorsa,
+                                               {giorno.toString(QStringLiteral("dd/MM/yyyy")), inizio, durata, proprio});
+        const QString caso = QStringLiteral("%1 %2 %3 +%4").arg(risorsa, giorno.toString(Qt::ISODate), inizio, durata);
+        if (atteso.isEmpty()) {
+            QVERIFY2(res.isEmpty() && a.messages().isEmpty(), qPrintable(caso));
+            ++free;
+        } else {
+            QVERIFY2(a.messages().size() == 1, qPrintable(caso));
+            QVERIFY2(a.messages()[0].text.contains(QStringLiteral(" per il servizio ") + atteso), qPrintable(caso + QLatin1String(": ") + a.texts().join(QString())));
+            ++warned;
+        }
+    }
+    QVERIFY(warned > 10 && free > 10);
 }
 
 QTEST_MAIN(TstRisorsa)
