@@ -19,6 +19,7 @@
 #include "shifts/TFoTurni.h"
 #include "stock/TFarmaci.h"
 #include "support/Answerer.h"
+#include "support/ModuleWindows.h"
 #include "support/TestDb.h"
 #include "volunteers/TFoEleVds.h"
 
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <sys/resource.h>
 
 using vlmtest::TestDb;
@@ -234,6 +236,19 @@ int main(int argc, char **argv)
         shot(&r, "turni");
     }
     std::printf("\npeak resident memory with the largest list open: %ld MB\n", peakRssMb());
+
+    // Every module window, opened as its menu opens it: what a window reads when it opens
+    // must not grow with the years either.
+    std::printf("\n| window opened | | program ms | server ms | ratio |\n|---|---|---|---|---|\n");
+    for (const vlmtest::ModuleWindow &m : vlmtest::moduleWindows()) {
+        std::unique_ptr<QDialog> w;
+        const Figures f = measure(3, [&] {
+            w.reset(m.make());
+            w->show();
+        }, [] { return 0; });
+        w.reset();
+        print(m.name, f);
+    }
 
     // Start-up to the main window of a user whose medicines level opens the expiry notice
     // (mailed already today, so nothing is sent); the notice is closed as soon as it shows.

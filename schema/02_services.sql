@@ -57,7 +57,9 @@ CREATE TABLE servizi (
   KEY ix_servizi_vol2 (IdVolontario2, dataservizio),
   KEY ix_servizi_vol3 (IdVolontario3, dataservizio),
   KEY ix_servizi_cognomepz (cognomepz),
-  KEY ix_servizi_servizio (servizio)
+  KEY ix_servizi_servizio (servizio),
+  -- The kinds of service used, sanitary or social, read one entry per kind.
+  KEY ix_servizi_tipi (convenzione, servizio)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- Stand-by of a vehicle on a day: durata is the end time, not a length.

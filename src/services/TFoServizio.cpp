@@ -265,9 +265,10 @@ void TFoServizio::FormShow()
     ComboBox5->setItems(luoghi);
     ComboBox8->setItems(luoghi);
 
-    // Kinds of service already used.
+    // Kinds of service already used. Each pair of agreement and kind is read once from the
+    // index that holds them (not every service of ten years), then the kinds in capitals.
     q.clear();
-    q.add(QStringLiteral("Select upper(servizio) serv from servizi "));
+    q.add(QStringLiteral("Select upper(servizio) serv from (select convenzione, servizio from servizi group by convenzione, servizio) usati "));
     q.add(soc ? QStringLiteral("where convenzione='S'") : QStringLiteral("where convenzione!='S'"));
     q.add(QStringLiteral("group by serv order by serv"));
     q.open();

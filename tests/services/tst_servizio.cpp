@@ -48,6 +48,7 @@ private Q_SLOTS:
     void failingSavesStoreNothing();
     void existingServiceLoadsAndUpdates();
     void companionsPlacesKindsAndTypes();
+    void kindsAsTheWalkOfEveryServiceGaveThem();
     void vehicleAndDriverLists_data();
     void vehicleAndDriverLists();
     void layouts();
@@ -246,6 +247,34 @@ void TstServizio::companionsPlacesKindsAndTypes()
     QCOMPARE(svc::itemsOf(soc.ComboBox3, false),
              (QStringList{QStringLiteral("Alfa Ida"), QStringLiteral("Beta Eva"), QStringLiteral("Zeta Ugo")}));
     QCOMPARE(svc::itemsOf(soc.ComboBox9, false), QStringList{QStringLiteral("SPESA")});
+}
+
+// The kinds of service are read one pair of agreement and kind at a time: on generated
+// services (kinds in any letter case, empty ones, every agreement) the booking form offers
+// what the walk of every service offered, in the same order, sanitary and social.
+void TstServizio::kindsAsTheWalkOfEveryServiceGaveThem()
+{
+    TestDb::exec(QStringLiteral(
+        "insert into servizi(dataservizio, convenzione, servizio) select current_date, elt(1 + seq % 4, 'S', 'N', 'Y', ''), "
+        "elt(1 + crc32(concat('k', seq)) % 9, 'Dialisi', 'DIALISI', 'dialisi ', '', 'Visita', 'Spesa', 'Ricovero', 'spesa', 'Trasferimento') "
+        "from seq_1_to_600"));
+    for (const bool sociale : {false, true}) {
+        vlm::Query old(QStringLiteral("TEST"));
+        old.add(QStringLiteral("Select upper(servizio) serv from servizi "));
+        old.add(sociale ? QStringLiteral("where convenzione='S'") : QStringLiteral("where convenzione!='S'"));
+        old.add(QStringLiteral("group by serv order by serv"));
+        old.open();
+        QStringList expected;
+        for (; !old.eof(); old.next())
+            if (!old.str(QStringLiteral("serv")).isEmpty()) expected << old.str(QStringLiteral("serv"));
+        old.close();
+        QVERIFY(expected.size() >= 5);
+
+        TFoServizio f;
+        f.RadioButton1->setChecked(sociale);
+        f.show();
+        QCOMPARE(svc::itemsOf(f.ComboBox9, false), expected);
+    }
 }
 
 void TstServizio::vehicleAndDriverLists_data()

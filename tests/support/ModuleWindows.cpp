@@ -46,51 +46,58 @@
 
 namespace vlmtest {
 
+const QList<ModuleWindow> &moduleWindows()
+{
+    static const QList<ModuleWindow> all = {
+        {"TFoEleAtt", [] { return new TFoEleAtt(9); }},
+        {"TFoAttivita", [] { return new TFoAttivita(0); }},
+        {"TFoEleEve", [] { return new TFoEleEve; }},
+        {"TFoEvento", [] { return new TFoEvento(0); }},
+        {"TFoIncontri", [] { return new TFoIncontri(0, 0); }},
+        {"TFoAppunta", [] { return new TFoAppunta; }},
+        {"TFoEleApp", [] { return new TFoEleApp; }},
+        {"TFoMedici", [] { return new TFoMedici; }},
+        {"TFoMedico", [] { return new TFoMedico; }},
+        {"TFoDonatore", [] { return new TFoDonatore; }},
+        {"TFoEleDon", [] { return new TFoEleDon; }},
+        {"TFoRepDon", [] { return new TFoRepDon; }},
+        {"TFoMail", [] { return new TFoMail; }},
+        {"TFoNotizie", [] { return new TFoNotizie; }},
+        {"TFoProt", [] { return new TFoProt; }},
+        {"TFoStat", [] { return new TFoStat; }},
+        {"TFoElenco", [] { return new TFoElenco; }},
+        {"TFoGiorno", [] { return new TFoGiorno; }},
+        {"TFoRipeti", [] { return new TFoRipeti; }},
+        {"TFoServizio", [] { return new TFoServizio; }},
+        {"TFoStandby", [] { return new TFoStandby; }},
+        {"TFoTempi", [] { return new TFoTempi; }},
+        {"TFoDispo", [] { return new TFoDispo; }},
+        {"TFoIMTurni", [] { return new TFoIMTurni; }},
+        {"TFoOrari", [] { return new TFoOrari; }},
+        {"TFoTurni", [] { return new TFoTurni; }},
+        {"TFarmaci", [] { return new TFarmaci; }},
+        {"TFoCheck", [] { return new TFoCheck; }},
+        {"TFoFarMov", [] { return new TFoFarMov; }},
+        {"TFoFarma", [] { return new TFoFarma; }},
+        {"TFoLotto", [] { return new TFoLotto; }},
+        {"TFoScarichi", [] { return new TFoScarichi; }},
+        {"TFoAutop", [] { return new TFoAutop(9); }},
+        {"TFoManut", [] { return new TFoManut; }},
+        {"TFoMezzi", [] { return new TFoMezzi; }},
+        {"TFoEleVds", [] { return new TFoEleVds; }},
+        {"TFoPatente", [] { return new TFoPatente; }},
+        {"TFoPatenti", [] { return new TFoPatenti(9); }},
+        {"TFoPresenze", [] { return new TFoPresenze; }},
+        {"TFoTitoli", [] { return new TFoTitoli; }},
+        {"TFoVolontario", [] { return new TFoVolontario; }},
+    };
+    return all;
+}
+
 void addModuleWindowRows()
 {
     QTest::addColumn<MakeWindow>("make");
-    auto row = [](const char *name, MakeWindow m) { QTest::newRow(name) << m; };
-    row("TFoEleAtt", [] { return new TFoEleAtt(9); });
-    row("TFoAttivita", [] { return new TFoAttivita(0); });
-    row("TFoEleEve", [] { return new TFoEleEve; });
-    row("TFoEvento", [] { return new TFoEvento(0); });
-    row("TFoIncontri", [] { return new TFoIncontri(0, 0); });
-    row("TFoAppunta", [] { return new TFoAppunta; });
-    row("TFoEleApp", [] { return new TFoEleApp; });
-    row("TFoMedici", [] { return new TFoMedici; });
-    row("TFoMedico", [] { return new TFoMedico; });
-    row("TFoDonatore", [] { return new TFoDonatore; });
-    row("TFoEleDon", [] { return new TFoEleDon; });
-    row("TFoRepDon", [] { return new TFoRepDon; });
-    row("TFoMail", [] { return new TFoMail; });
-    row("TFoNotizie", [] { return new TFoNotizie; });
-    row("TFoProt", [] { return new TFoProt; });
-    row("TFoStat", [] { return new TFoStat; });
-    row("TFoElenco", [] { return new TFoElenco; });
-    row("TFoGiorno", [] { return new TFoGiorno; });
-    row("TFoRipeti", [] { return new TFoRipeti; });
-    row("TFoServizio", [] { return new TFoServizio; });
-    row("TFoStandby", [] { return new TFoStandby; });
-    row("TFoTempi", [] { return new TFoTempi; });
-    row("TFoDispo", [] { return new TFoDispo; });
-    row("TFoIMTurni", [] { return new TFoIMTurni; });
-    row("TFoOrari", [] { return new TFoOrari; });
-    row("TFoTurni", [] { return new TFoTurni; });
-    row("TFarmaci", [] { return new TFarmaci; });
-    row("TFoCheck", [] { return new TFoCheck; });
-    row("TFoFarMov", [] { return new TFoFarMov; });
-    row("TFoFarma", [] { return new TFoFarma; });
-    row("TFoLotto", [] { return new TFoLotto; });
-    row("TFoScarichi", [] { return new TFoScarichi; });
-    row("TFoAutop", [] { return new TFoAutop(9); });
-    row("TFoManut", [] { return new TFoManut; });
-    row("TFoMezzi", [] { return new TFoMezzi; });
-    row("TFoEleVds", [] { return new TFoEleVds; });
-    row("TFoPatente", [] { return new TFoPatente; });
-    row("TFoPatenti", [] { return new TFoPatenti(9); });
-    row("TFoPresenze", [] { return new TFoPresenze; });
-    row("TFoTitoli", [] { return new TFoTitoli; });
-    row("TFoVolontario", [] { return new TFoVolontario; });
+    for (const ModuleWindow &w : moduleWindows()) QTest::newRow(w.name) << w.make;
 }
 
 }  // namespace vlmtest
