@@ -240,6 +240,7 @@ int main(int argc, char **argv)
     // Every module window, opened as its menu opens it: what a window reads when it opens
     // must not grow with the years either.
     std::printf("\n| window opened | | program ms | server ms | ratio |\n|---|---|---|---|---|\n");
+    qint64 boxes = answers.messages().size();
     for (const vlmtest::ModuleWindow &m : vlmtest::moduleWindows()) {
         std::unique_ptr<QDialog> w;
         const Figures f = measure(3, [&] {
@@ -248,6 +249,9 @@ int main(int argc, char **argv)
         }, [] { return 0; });
         w.reset();
         print(m.name, f);
+        const qint64 shown = answers.messages().size() - boxes;
+        if (shown > 0) std::printf("|   (%lld boxes on opening: %s) | | | | |\n", shown, qPrintable(answers.texts().constLast()));
+        boxes = answers.messages().size();
     }
 
     // Start-up to the main window of a user whose medicines level opens the expiry notice
@@ -280,6 +284,7 @@ int main(int argc, char **argv)
     s.rows = noticeAt.size();
     print("start-up to the main window (notice shown)", s);
     std::printf("boxes answered: %lld\n", qint64(answers.messages().size()));
+    for (const QString &t : answers.texts()) std::printf("  %s\n", qPrintable(t.section(QLatin1Char('\n'), 0, 0)));
     TestDb::exec(QStringLiteral("set global slow_query_log=0"));
     TestDb::exec(QStringLiteral("set global long_query_time=10"));
     TestDb::exec(QStringLiteral("set global log_output='FILE'"));
