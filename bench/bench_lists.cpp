@@ -22,6 +22,7 @@
 #include "support/ModuleWindows.h"
 #include "support/TestDb.h"
 #include "volunteers/TFoEleVds.h"
+#include "volunteers/TFoVolontario.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -205,6 +206,20 @@ int main(int argc, char **argv)
         v.Edit1->clear();
         v.cbStato->setEditText(QString());
         print("volunteer list, everybody", measure(5, [&] { v.Aggiorna(); }, rows));
+    }
+    {
+        // The record of the busiest person, its history tab: every clock-in, service and
+        // shift of ten years.
+        const qint64 id = TestDb::scalar(QStringLiteral("select IdAutista from servizi where IdAutista > 0 group by IdAutista order by count(*) desc limit 1")).toLongLong();
+        TFoVolontario r;
+        r.setCodice(id);
+        r.show();
+        QCoreApplication::processEvents();
+        const auto rows = [&] { return r.DBGrid3->model()->rowCount(); };
+        print("volunteer record, history tab", measure(5, [&] {
+            r.PageControl1->setCurrentWidget(r.TabAnagrafici);
+            r.PageControl1->setCurrentWidget(r.TabServizi);
+        }, rows));
     }
     {
         TFarmaci f;

@@ -759,9 +759,9 @@ void TFoVolontario::TabServiziShow()
         m_servizi->set(r, QStringLiteral("ENTRATA"), q.value(QStringLiteral("entrata")));
         m_servizi->set(r, QStringLiteral("TIPO"), q.str(QStringLiteral("tipo")));
         m_servizi->set(r, QStringLiteral("Durata"), q.str(QStringLiteral("Durata")));
-        m_serviziModel->refresh();
     }
     q.close();
+    m_serviziModel->refresh();
 }
 
 void TFoVolontario::TabServiziHide() { vlm::disconnect(kDB); }
@@ -784,9 +784,9 @@ void TFoVolontario::TabAssegnatiShow()
         m_assegnati->set(r, QStringLiteral("Partenza"), q.str(QStringLiteral("luogoprelievo")));
         m_assegnati->set(r, QStringLiteral("Destinazione"), q.str(QStringLiteral("destinazionepz")));
         m_assegnati->set(r, QStringLiteral("SiglaMezzo"), q.str(QStringLiteral("siglamezzo")));
-        m_assegnatiModel->refresh();
     }
     q.close();
+    m_assegnatiModel->refresh();
 }
 
 void TFoVolontario::openTitolo(qint64 idTitolo)
