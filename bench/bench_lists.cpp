@@ -226,6 +226,7 @@ int main(int argc, char **argv)
         f.show();
         const auto rows = [&] { return f.table()->rowCount(); };
         print("stock articles, whole list", measure(5, [&] { f.CarElenco(); }, rows));
+        shot(&f, "farmaci");
         print("stock article search per key 'garza'",
               typeKeys(QStringLiteral("garza"), [&](const QString &s) { f.Edit1->setText(s); f.Edit1Edited(s); }, rows), true);
     }
@@ -236,6 +237,7 @@ int main(int argc, char **argv)
         print("donor list", measure(5, [&] { d.CarElenco(); }, rows));
         print("donor name per key 'Rossi'",
               typeKeys(QStringLiteral("Rossi"), [&](const QString &s) { d.Edit1->setText(s); }, rows), true);
+        shot(&d, "donatori");
     }
     {
         Figures f = measure(5, [] {
