@@ -103,21 +103,15 @@ void TFoTurni::CarTabella()
     // row key closes the order, so that the pages follow one another without a gap.
     PagedQuery src;
     src.connection = kDB;
-    if (!day.isEmpty()) {
-        src.build = [day](Query &q, const QString &page) {
-            q.add(QStringLiteral("SELECT Turni.*,volontari.NOME FROM Turni left join volontari on Turni.IDV=volontari.ID "));
+    src.build = [day](Query &q, const QString &page) {
+        q.add(QStringLiteral("SELECT Turni.*,volontari.NOME FROM Turni left join volontari on Turni.IDV=volontari.ID "));
+        if (!day.isEmpty()) {
             q.add(QStringLiteral("WHERE DATA=:DTT"));
             q.bindDate(QStringLiteral("DTT"), strToDate(day));
-            q.add(QStringLiteral("ORDER BY DATA,MEZZO,ORAI,TIPO,Turni.ID"));
-            q.add(page);
-        };
-    } else {
-        src.build = [](Query &q, const QString &page) {
-            q.add(QStringLiteral("SELECT Turni.*,volontari.NOME FROM Turni left join volontari on Turni.IDV=volontari.ID "));
-            q.add(QStringLiteral("ORDER BY DATA,MEZZO,ORAI,TIPO,Turni.ID"));
-            q.add(page);
-        };
-    }
+        }
+        q.add(QStringLiteral("ORDER BY DATA,MEZZO,ORAI,TIPO,Turni.ID"));
+        q.add(page);
+    };
     src.fill = [](GridTable &t, Query &q) {
         for (; !q.eof(); q.next()) {
             const int r = t.append();

@@ -276,20 +276,20 @@ void TFoEleVds::readList()
     QString filtro = m_filtro;
     QDate dopo;  // the day after the limit (the exam dates may carry a time)
     if (conTitolo) {
-        const QDate limite = strToDate(MaskEdit1->text());
-        if (limite.isValid()) dopo = limite.addDays(1);
+        dopo = strToDate(MaskEdit1->text()).addDays(1);  // a limit that is no date stops here
         filtro += join() + QStringLiteral(" (%1 is null or %1 < :DOPO)").arg(esame);
     }
     sql << filtro;
     sql << QStringLiteral(" order by Nome,ID ");
     m_lastSql = sql.join(QLatin1Char('\n'));
 
-    const auto bind = [this, conTitolo, dopo](Query &q) {
+    // The values are those of this refresh: a page read later binds what the statement
+    // was built from, whatever the boxes hold by then.
+    const auto bind = [this, conTitolo, titolo = ComboBox1->currentText().trimmed(), dopo](Query &q) {
         bindFilter(q);
         if (!conTitolo) return;
-        q.bindText(QStringLiteral("TDE"), ComboBox1->currentText().trimmed());
-        if (dopo.isValid()) q.bindDate(QStringLiteral("DOPO"), dopo);
-        else q.bindNull(QStringLiteral("DOPO"));
+        q.bindText(QStringLiteral("TDE"), titolo);
+        q.bindDate(QStringLiteral("DOPO"), dopo);
     };
 
     // How many are listed: the list itself is read a page at a time, as the grid scrolls.
