@@ -16,14 +16,10 @@
 #include <QMenu>
 #include <QMenuBar>
 
-
 namespace vlm::backupmenu {
 
 namespace {
-
 QString title() { return QApplication::applicationDisplayName(); }
-
-
 }  // namespace
 
 QMenu *build(QMenuBar *bar, QWidget *window)

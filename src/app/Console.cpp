@@ -86,13 +86,10 @@ int upgrade()
         disconnect(conn);
         return 0;
     case schema::Fit::Newer:
+    case schema::Fit::Empty:
         fail(schema::mismatchText(v, alias().name, serverName(alias())));
         disconnect(conn);
-        return 3;
-    case schema::Fit::Empty:
-        fail(QStringLiteral("Il database %1 è vuoto: crearlo dai file di schema/ (vedi README).").arg(where()));
-        disconnect(conn);
-        return 1;
+        return schema::fit(v) == schema::Fit::Newer ? 3 : 1;
     case schema::Fit::Older:
         break;
     }

@@ -34,11 +34,9 @@ void upgradeOwn(QWidget *parent, int from)
     disconnect(kConn);
 }
 
-}  // namespace
-
-namespace {
 bool g_own = false;
-}
+
+}  // namespace
 
 void setOwnServer(bool own) { g_own = own; }
 bool ownServer() { return g_own; }
@@ -57,14 +55,8 @@ bool databaseReady(bool ownServer, QWidget *parent)
     const DbConfig &c = alias();
     switch (schema::fit(version)) {
     case schema::Fit::Newer:
-        messageBox(QApplication::applicationDisplayName(), schema::mismatchText(version, c.name, serverName(c)),
-                   QMessageBox::Critical);
-        return false;
     case schema::Fit::Empty:
-        messageBox(QApplication::applicationDisplayName(),
-                   QStringLiteral("Il database \"%1\" sul server %2 è vuoto: va creato dai file di schema del programma "
-                                  "(vedi il README).")
-                       .arg(c.name, serverName(c)),
+        messageBox(QApplication::applicationDisplayName(), schema::mismatchText(version, c.name, serverName(c)),
                    QMessageBox::Critical);
         return false;
     case schema::Fit::Older:

@@ -154,6 +154,8 @@ QString mismatchText(int dbVersion, const QString &database, const QString &serv
 {
     const QString where = database.isEmpty() ? QStringLiteral("Il database")
                                              : QStringLiteral("Il database \"%1\" sul server %2").arg(database, server);
+    if (fit(dbVersion) == Fit::Empty)
+        return where + QStringLiteral(" è vuoto: va creato dai file di schema del programma (vedi il README).");
     if (dbVersion > programVersion())
         return QStringLiteral("Il programma è più vecchio del database.\n%1 è alla versione %2, questo programma conosce "
                               "solo fino alla versione %3: usarlo potrebbe rovinare dati scritti da una versione più "

@@ -36,8 +36,9 @@ QStringList upgrade(const QString &connection, const std::function<void(const QS
 // What the program may do with a database at `dbVersion`.
 enum class Fit { Same, Older, Newer, Empty };
 Fit fit(int dbVersion);
-// The operator's message for a database the program cannot use as it is: older (with
-// how to upgrade it) or newer (the program is older than the database).
+// The operator's message for a database the program cannot use as it is: empty (to be
+// created from the schema), older (with how to upgrade it) or newer (the program is older
+// than the database).
 QString mismatchText(int dbVersion, const QString &database, const QString &server);
 
 }  // namespace vlm::schema

@@ -207,6 +207,9 @@ void TstUpgrade::foreignDatabaseRefused()
     useFreshDatabase(m_old);
     QCOMPARE(schema::databaseVersion(kConn), 0);
     QCOMPARE(schema::fit(0), schema::Fit::Empty);
+    QCOMPARE(schema::mismatchText(0, m_old, QStringLiteral("srv")),
+             QStringLiteral("Il database \"%1\" sul server srv è vuoto: va creato dai file di schema del programma (vedi il README).")
+                 .arg(m_old));
     TestDb::exec(QStringLiteral("create table `%1`.volontari(ID int primary key)").arg(m_old));
     try {
         schema::databaseVersion(kConn);
