@@ -56,10 +56,7 @@ std::unique_ptr<QTemporaryFile> optionFile()
         t += QStringLiteral("socket=") + quoted(c.socket) + QLatin1Char('\n');
     } else if (!c.host.isEmpty()) {
         // Of a cluster's servers, the one the program's last connection found answering.
-        DbConfig inUse;
-        inUse.host = serverInUse();
-        inUse.port = c.port;
-        const DbConfig::Server s = inUse.servers().first();
+        const DbConfig::Server s = preferredServer();
         t += QStringLiteral("host=") + quoted(s.host) + QLatin1Char('\n');
         if (s.port > 0) t += QStringLiteral("port=%1\n").arg(s.port);
     } else if (c.port > 0) {

@@ -102,6 +102,12 @@ QString serverName(const DbConfig &c)
 
 QString serverInUse() { return g_inUse.isEmpty() ? serverName(alias()) : g_inUse; }
 
+DbConfig::Server preferredServer()
+{
+    const QList<DbConfig::Server> servers = alias().servers();
+    return servers[g_preferred % int(servers.size())];
+}
+
 namespace {
 // What the operator reads when the database cannot be reached: which server, what to
 // check, and the driver's own words below.

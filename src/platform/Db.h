@@ -57,6 +57,9 @@ const DbConfig &alias();
 QString serverName(const DbConfig &c);
 // The server the last connection was opened on (one of a cluster's), as serverName says it.
 QString serverInUse();
+// The server of alias() the next connection tries first: the one that answered last, or,
+// after a lost session, the one after it.
+DbConfig::Server preferredServer();
 
 // The connection with this database name ("DB", "Db2", "Db3", "Db5", "DBVlm", "DB1"),
 // opened if it is closed. Throws DbError when the server cannot be reached.

@@ -182,9 +182,17 @@ void TstServers::serverList()
     c.host = host;
     c.port = port;
     QStringList got;
-    for (const DbConfig::Server &s : c.servers())
-        got << (s.host.isEmpty() ? QStringLiteral("localhost") : s.host) + (s.port > 0 ? QStringLiteral(":%1").arg(s.port) : QString());
+    const auto text = [](const DbConfig::Server &s) {
+        return (s.host.isEmpty() ? QStringLiteral("localhost") : s.host) + (s.port > 0 ? QStringLiteral(":%1").arg(s.port) : QString());
+    };
+    for (const DbConfig::Server &s : c.servers()) got << text(s);
     QCOMPARE(got, servers);
+    // The server the client programs (backups) are pointed at is one of them, whole.
+    const DbConfig saved = alias();
+    setAlias(c);
+    const QString preferred = text(preferredServer());
+    setAlias(saved);
+    QVERIFY2(servers.contains(preferred), qPrintable(preferred));
 }
 
 void TstServers::noServerAnswersEachNamed()
