@@ -577,24 +577,17 @@ QString TFormMain::informazioni() const
     const DbConfig &c = alias();
     const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
     const bool local = c.socket.startsWith(dataDir + QLatin1Char('/'));
-    return QStringLiteral("Valdrena %1\n"
-                          "Programma di sportello della sezione di Valdrena di Velmora\n\n"
-                          "Server in uso: %2 (%3)\n"
-                          "Database: %4, utente %5\n\n"
-                          "Cartella dei dati: %6\n"
-                          "Cartella del log: %7\n"
-                          "Cartella dei file di posta: %8\n"
-                          "Cartella dei documenti: %9\n\n"
-                          "Qt %10")
-        .arg(QStringLiteral(VLM_VERSION), serverInUse(),
-             local ? QStringLiteral("server locale di questa postazione")
-                   : c.servers().size() > 1 ? QStringLiteral("server condiviso, uno di: ") + serverName(c)
-                                            : QStringLiteral("server condiviso"),
-             c.name,
-             c.user, QDir::toNativeSeparators(dataDir), QDir::toNativeSeparators(log::folder()),
-             QDir::toNativeSeparators(env::tempDir()), QDir::toNativeSeparators(env::exportDir()))
-        .arg(QString::fromLatin1(qVersion())) +
-           QStringLiteral("\nCartella dei backup: ") + QDir::toNativeSeparators(backup::defaultFolder());
+    const QString kind = local                  ? QStringLiteral("server locale di questa postazione")
+                         : c.servers().size() > 1 ? QStringLiteral("server condiviso, uno di: ") + serverName(c)
+                                                  : QStringLiteral("server condiviso");
+    const auto folder = [](const QString &what, const QString &path) {
+        return QStringLiteral("Cartella %1: %2\n").arg(what, QDir::toNativeSeparators(path));
+    };
+    return QStringLiteral("Valdrena %1\nProgramma di sportello della sezione di Valdrena di Velmora\n\n").arg(QStringLiteral(VLM_VERSION)) +
+           QStringLiteral("Server in uso: %1 (%2)\nDatabase: %3, utente %4\n\n").arg(serverInUse(), kind, c.name, c.user) +
+           folder(QStringLiteral("dei dati"), dataDir) + folder(QStringLiteral("del log"), log::folder()) +
+           folder(QStringLiteral("dei file di posta"), env::tempDir()) + folder(QStringLiteral("dei documenti"), env::exportDir()) +
+           folder(QStringLiteral("dei backup"), backup::defaultFolder()) + QStringLiteral("\nQt ") + QString::fromLatin1(qVersion());
 }
 
 void TFormMain::InformazioniClick()
