@@ -5,7 +5,6 @@
 #include "platform/Backup.h"
 #include "platform/Db.h"
 #include "platform/SchemaVersion.h"
-#include "platform/SqlScript.h"
 #include "support/Answerer.h"
 #include "support/TestDb.h"
 
@@ -52,14 +51,7 @@ private:
     // A database of the first version, as the first desks installed it.
     void useFirstVersion()
     {
-        TestDb::exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_old));
-        TestDb::exec(QStringLiteral("CREATE DATABASE `%1`").arg(m_old));
-        vlm::DbConfig c = m_base;
-        c.name = m_old;
-        vlm::setAlias(c);
-        QFile f(qEnvironmentVariable("VLM_TEST_SOURCE_DIR") + QStringLiteral("/tests/data/schema-2d166bc.sql"));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        vlm::runSqlScript(kConn, QString::fromUtf8(f.readAll()));
+        TestDb::useFirstVersionDatabase(m_old, kConn);
         vlm::disconnectAll();
     }
     int backups() const { return int(QDir(m_dir.path()).entryList({QStringLiteral("*.sql.gz")}).size()); }

@@ -17,24 +17,6 @@ namespace {
 
 const QString kConn = QStringLiteral("UPG");
 
-QString readFixture()
-{
-    QFile f(qEnvironmentVariable("VLM_TEST_SOURCE_DIR") + QStringLiteral("/tests/data/schema-2d166bc.sql"));
-    if (!f.open(QIODevice::ReadOnly)) return QString();
-    return QString::fromUtf8(f.readAll());
-}
-
-// Points the program at database `name`, created afresh with latin1 as its default (the
-// server's own default, as on a server set up by hand).
-void useFreshDatabase(const QString &name)
-{
-    TestDb::exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name));
-    TestDb::exec(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET latin1").arg(name));
-    vlm::DbConfig c = vlm::alias();
-    c.name = name;
-    vlm::setAlias(c);
-}
-
 QStringList rows(const QString &sql)
 {
     vlm::Query q(kConn);
@@ -105,7 +87,7 @@ private Q_SLOTS:
         m_base = vlm::alias();
         m_old = TestDb::name() + QStringLiteral("_old");
         m_new = TestDb::name() + QStringLiteral("_new");
-        QVERIFY2(!readFixture().isEmpty(), "tests/data/schema-2d166bc.sql not found");
+        QVERIFY2(!TestDb::firstVersionSchema().isEmpty(), "tests/data/schema-2d166bc.sql not found");
     }
     void cleanup()
     {
@@ -125,8 +107,7 @@ private:
     // A database of the first version with a row in every table.
     void makeFirstVersion()
     {
-        useFreshDatabase(m_old);
-        vlm::runSqlScript(kConn, readFixture());
+        TestDb::useFirstVersionDatabase(m_old, kConn);
         for (const QString &t : columnsByTable().keys()) {
             vlm::Query q(kConn);
             q.add(QStringLiteral("insert into `%1` () values ()").arg(t));
@@ -171,7 +152,7 @@ void TstUpgrade::firstVersionUpgradedEqualsNewAndKeepsRows()
     const QStringList upgraded = structure();
     QCOMPARE(content(oldCols), before);
 
-    useFreshDatabase(m_new);
+    TestDb::useFreshDatabase(m_new);
     for (const QString &script : vlm::schemaScripts()) vlm::runSqlScript(kConn, script);
     const QStringList created = structure();
     // Side by side, so that a difference names its table and column.
@@ -204,7 +185,7 @@ void TstUpgrade::newerDatabaseRefused()
 
 void TstUpgrade::foreignDatabaseRefused()
 {
-    useFreshDatabase(m_old);
+    TestDb::useFreshDatabase(m_old);
     QCOMPARE(schema::databaseVersion(kConn), 0);
     QCOMPARE(schema::fit(0), schema::Fit::Empty);
     QCOMPARE(schema::mismatchText(0, m_old, QStringLiteral("srv")),

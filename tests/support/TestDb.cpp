@@ -4,6 +4,7 @@
 #include "platform/SqlScript.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QSqlDatabase>
@@ -143,6 +144,30 @@ qint64 TestDb::addVehicle(const QString &sigla, const QString &tipo, const QStri
     q.bindText(QStringLiteral("SGL"), sigla).bindText(QStringLiteral("TIP"), tipo).bindText(QStringLiteral("STA"), stato);
     q.exec();
     return scalar(QStringLiteral("select LAST_INSERT_ID()")).toLongLong();
+}
+
+void TestDb::useFreshDatabase(const QString &name)
+{
+    exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name));
+    exec(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET latin1").arg(name));
+    vlm::DbConfig c = vlm::alias();
+    c.name = name;
+    vlm::setAlias(c);
+}
+
+QString TestDb::firstVersionSchema()
+{
+    QFile f(qEnvironmentVariable("VLM_TEST_SOURCE_DIR") + QStringLiteral("/tests/data/schema-2d166bc.sql"));
+    if (!f.open(QIODevice::ReadOnly)) return QString();
+    return QString::fromUtf8(f.readAll());
+}
+
+void TestDb::useFirstVersionDatabase(const QString &name, const QString &connection)
+{
+    const QString schema = firstVersionSchema();
+    if (schema.isEmpty()) throw std::runtime_error("tests/data/schema-2d166bc.sql not found");
+    useFreshDatabase(name);
+    vlm::runSqlScript(connection, schema);
 }
 
 }  // namespace vlmtest

@@ -30,6 +30,15 @@ public:
     static void killConnection(const QString &connectionName);
     static qint64 addVehicle(const QString &sigla, const QString &tipo = QStringLiteral("AMBULANZA"),
                              const QString &stato = QStringLiteral("Attivo"));
+
+    // Points the program at database `name`, created afresh with latin1 as its default (the
+    // server's own default, as on a server set up by hand).
+    static void useFreshDatabase(const QString &name);
+    // The schema of the first version, as the first desks installed it
+    // (tests/data/schema-2d166bc.sql); empty when the file cannot be read.
+    static QString firstVersionSchema();
+    // useFreshDatabase, then that schema run on `connection`.
+    static void useFirstVersionDatabase(const QString &name, const QString &connection);
 };
 
 }  // namespace vlmtest
