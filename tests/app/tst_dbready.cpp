@@ -5,6 +5,7 @@
 #include "platform/Backup.h"
 #include "platform/Db.h"
 #include "platform/SchemaVersion.h"
+#include "support/OutOfReach.h"
 #include "support/Answerer.h"
 #include "support/TestDb.h"
 
@@ -119,11 +120,7 @@ void TstDbReady::ownServerDailyBackupOnce()
 
 void TstDbReady::serverOutOfReachLeftToTheMainWindow()
 {
-    vlm::DbConfig c = m_base;
-    c.host.clear();
-    c.port = 0;
-    c.socket = QStringLiteral("/nonexistent/mysqld.sock");
-    vlm::setAlias(c);
+    vlm::setAlias(vlmtest::outOfReach(m_base));
     Answerer a;
     QVERIFY(vlm::startup::databaseReady(false));
     QVERIFY(a.messages().isEmpty());

@@ -8,6 +8,7 @@
 #include "platform/Db.h"
 #include "platform/Log.h"
 #include "platform/MaskEdit.h"
+#include "support/OutOfReach.h"
 #include "support/Answerer.h"
 #include "support/MailCapture.h"
 #include "support/TestDb.h"
@@ -141,17 +142,14 @@ void TstMainWindow::silentLoginWithoutAccount()
 
 void TstMainWindow::silentLoginServerErrorOpensLoggedOut()
 {
-    const vlm::DbConfig good = vlm::alias();
-    vlm::DbConfig bad = good;
-    bad.socket = QStringLiteral("/nonexistent/mysqld.sock");
-    vlm::setAlias(bad);
+    vlmtest::ServerOutOfReach down;
     Answerer a;
     {
         TFormMain w;
         QVERIFY(w.userId() <= 0);
         QCOMPARE(w.windowTitle(), QStringLiteral("Velmora Valdrena"));
     }
-    vlm::setAlias(good);
+    down.back();
     QCOMPARE(a.messages().size(), 1);
     QCOMPARE(a.messages()[0].icon, QMessageBox::Critical);
 }

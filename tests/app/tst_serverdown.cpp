@@ -5,6 +5,7 @@
 // a box for the keystroke and then one more for every box that closed.
 #include "platform/Db.h"
 #include "platform/Guard.h"
+#include "support/OutOfReach.h"
 #include "support/Answerer.h"
 #include "support/ModuleWindows.h"
 #include "support/TestDb.h"
@@ -72,16 +73,7 @@ void TstServerDown::oneBoxPerKeystroke()
     QTest::qWait(50);
     const QList<QLineEdit *> boxes = typeable(w.get());
     vlmtest::WindowManager wm(w.get());
-    const vlm::DbConfig good = vlm::alias();
-    vlm::DbConfig bad = good;
-    bad.host.clear();
-    bad.port = 0;
-    bad.socket = QStringLiteral("/nonexistent/mysqld.sock");
-    vlm::setAlias(bad);
-    struct Back {
-        vlm::DbConfig cfg;
-        ~Back() { vlm::setAlias(cfg); }  // however the test ends
-    } back{good};
+    vlmtest::ServerOutOfReach down;
     QStringList report;
     for (QLineEdit *e : boxes) {
         if (!e->isVisible() || !e->isEnabled()) continue;
@@ -109,16 +101,7 @@ void TstServerDown::oneBoxOpening()
     QFETCH(Make, make);
     TestDb::addPerson(QStringLiteral("Rossi Mario"));
     Answerer a;
-    const vlm::DbConfig good = vlm::alias();
-    vlm::DbConfig bad = good;
-    bad.host.clear();
-    bad.port = 0;
-    bad.socket = QStringLiteral("/nonexistent/mysqld.sock");
-    vlm::setAlias(bad);
-    struct Back {
-        vlm::DbConfig cfg;
-        ~Back() { vlm::setAlias(cfg); }  // however the test ends
-    } back{good};
+    vlmtest::ServerOutOfReach down;
     // Opened as the main window opens it: inside a handler, so that a window whose
     // creation fails shows its error box and does not open.
     std::unique_ptr<QDialog> w;

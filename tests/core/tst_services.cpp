@@ -5,6 +5,7 @@
 #include "core/Services.h"
 #include "platform/Log.h"
 #include "platform/Db.h"
+#include "support/OutOfReach.h"
 #include "support/MailCapture.h"
 #include "support/TestDb.h"
 
@@ -338,17 +339,12 @@ void TstServices::settingsRoundTrip()
 void TstServices::settingsFailSilentlyAndReadEmpty()
 {
     ScriviDato(QStringLiteral("CHIAVE"), QStringLiteral("valore"));
-    const DbConfig good = alias();
-    DbConfig bad = good;
-    bad.socket = QStringLiteral("/nonexistent/mysqld.sock");
-    bad.host.clear();
-    bad.port = 0;
-    setAlias(bad);
+    vlmtest::ServerOutOfReach down;
     QString read = QStringLiteral("unset");
     ScriviDato(QStringLiteral("CHIAVE"), QStringLiteral("altro"));
     ScriviLog(QStringLiteral("testo"));
     read = LeggiDato(QStringLiteral("CHIAVE"));
-    setAlias(good);
+    down.back();
     QCOMPARE(read, QString());
     QCOMPARE(LeggiDato(QStringLiteral("CHIAVE")), QStringLiteral("valore"));
     QCOMPARE(TestDb::count("LogVlm"), 0);

@@ -11,6 +11,7 @@
 #include "platform/MaskEdit.h"
 #include "platform/Controls.h"
 #include "reports/TQRDonatori.h"
+#include "support/OutOfReach.h"
 #include "support/Answerer.h"
 #include "support/TestDb.h"
 
@@ -507,11 +508,7 @@ void applyFault(TFoDonatore &f, const QString &fault, const vlm::DbConfig &good)
     else if (fault == QLatin1String("long name")) type(f.Nome, QString(10000, QLatin1Char('N')));
     else if (fault == QLatin1String("birth date")) f.MaskEdit1->setText(QStringLiteral("31/02/1980"));
     else if (fault == QLatin1String("server down")) {
-        vlm::DbConfig bad = good;
-        bad.host.clear();
-        bad.port = 0;
-        bad.socket = QStringLiteral("/nonexistent/mysqld.sock");
-        vlm::setAlias(bad);
+        vlm::setAlias(vlmtest::outOfReach(good));
     } else if (fault == QLatin1String("dropped")) {
         // The server goes away once, between the insert and the read of its key.
         vlm::setBeforeKeyReadHook([](const QString &c) {

@@ -8,6 +8,7 @@
 #include "platform/GridTable.h"
 #include "platform/MaskEdit.h"
 #include "platform/Controls.h"
+#include "support/OutOfReach.h"
 #include "support/Answerer.h"
 #include "support/TestDb.h"
 #include "support/WindowManager.h"
@@ -506,16 +507,7 @@ void TstEleVds::serverDownOneBoxPerKeystroke()
     QWidget *w = f.findChild<QWidget *>(box);
     if (auto *c = qobject_cast<QComboBox *>(w)) w = c->lineEdit();
     w->setFocus();
-    const vlm::DbConfig good = vlm::alias();
-    vlm::DbConfig bad = good;
-    bad.host.clear();
-    bad.port = 0;
-    bad.socket = QStringLiteral("/nonexistent/mysqld.sock");
-    vlm::setAlias(bad);
-    struct Back {
-        vlm::DbConfig cfg;
-        ~Back() { vlm::setAlias(cfg); }  // however the test ends
-    } back{good};
+    vlmtest::ServerOutOfReach down;
     a.clear();
     // One keystroke, one error box: the list coming back in front when it closes reads
     // nothing again (it used to, and each of its boxes brought the next one).
@@ -530,7 +522,7 @@ void TstEleVds::serverDownOneBoxPerKeystroke()
     QCOMPARE(a.messages().size(), 2);
     // The server back, emptying the box reads the list without a box, and coming back in
     // front from elsewhere refills the drop-downs again.
-    vlm::setAlias(good);
+    down.back();
     QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(w, Qt::Key_Backspace);
     QTest::qWait(100);

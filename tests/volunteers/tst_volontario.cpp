@@ -8,6 +8,7 @@
 #include "platform/GridTable.h"
 #include "platform/MaskEdit.h"
 #include "shifts/TFoDispo.h"
+#include "support/OutOfReach.h"
 #include "support/Answerer.h"
 #include "support/TestDb.h"
 #include "volunteers/TFoVolontario.h"
@@ -396,11 +397,7 @@ void applyFault(TFoVolontario &f, const QString &fault, const vlm::DbConfig &goo
     else if (fault == QLatin1String("level 99999999999")) type(f.Edit17, QStringLiteral("99999999999"));
     else if (fault == QLatin1String("long name")) f.Nome->setText(QString(10000, QLatin1Char('N')));
     else if (fault == QLatin1String("server down")) {
-        vlm::DbConfig bad = good;
-        bad.host.clear();
-        bad.port = 0;
-        bad.socket = QStringLiteral("/nonexistent/mysqld.sock");
-        vlm::setAlias(bad);
+        vlm::setAlias(vlmtest::outOfReach(good));
     } else if (fault == QLatin1String("dropped")) {
         // The server goes away once, between the insert and the read of its key.
         vlm::setBeforeKeyReadHook([](const QString &c) {
