@@ -263,26 +263,18 @@ void TstVisite::countsAndColours()
 
 void TstVisite::ownConnectionAndSpecialists()
 {
-    addMedico(QStringLiteral("Dott.ssa Verdi"));
-    addMedico(QStringLiteral("Dott. Neri"), QStringLiteral("DISMESSO"));
+    // Keys in the order of the names: the statement sets no order, and the server may read
+    // the rows by key or through the index on state and name, choosing afresh as its
+    // statistics change; both give the same order here.
     addMedico(QStringLiteral("Dott. Bruni"));
+    addMedico(QStringLiteral("Dott. Neri"), QStringLiteral("DISMESSO"));
+    addMedico(QStringLiteral("Dott.ssa Verdi"));
     addVisit(QStringLiteral("Dott. Bruni"), 1);
     vlm::disconnect(QStringLiteral("DB"));
 
     TFoEleApp l;
     QCOMPARE(l.windowTitle(), QStringLiteral("Elenco Appuntamenti"));
-    // In the order the server returns them (the statement has no order; with the index on
-    // state and name the server may return them by name or by key).
-    QStringList asReturned;
-    {
-        vlm::Query q(QStringLiteral("Db2"));
-        q.add(QStringLiteral("select * from Medici where stato='ATTIVO'"));
-        q.open();
-        for (; !q.eof(); q.next()) asReturned << q.str(QStringLiteral("Nome"));
-        vlm::disconnect(QStringLiteral("Db2"));
-    }
-    QCOMPARE(asReturned.size(), 2);
-    QCOMPARE(svc::itemsOf(l.ComboBox1, false), asReturned);
+    QCOMPARE(svc::itemsOf(l.ComboBox1, false), (QStringList{"Dott. Bruni", "Dott.ssa Verdi"}));
     QCOMPARE(l.ComboBox1->currentText(), QString());
     QCOMPARE(l.CheckBox1->text(), QStringLiteral("Passati"));
     QCOMPARE(l.CheckBox1->checkState(), Qt::Unchecked);
