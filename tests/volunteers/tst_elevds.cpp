@@ -511,13 +511,16 @@ void TstEleVds::serverDownOneBoxPerKeystroke()
     a.clear();
     // One keystroke, one error box: the list coming back in front when it closes reads
     // nothing again (it used to, and each of its boxes brought the next one).
+    // The box is awaited as long as a loaded machine needs; then a while longer for a
+    // second one that must not come.
     QTest::keyClick(w, Qt::Key_T);
+    QTRY_VERIFY(!a.messages().isEmpty() && wm.returns() >= 1);
     QTest::qWait(200);
     QVERIFY2(a.messages().size() == 1, qPrintable(a.texts().join(QLatin1Char('|'))));
     QCOMPARE(a.messages()[0].icon, QMessageBox::Critical);
     QVERIFY2(a.messages()[0].text.contains(reason), qPrintable(a.messages()[0].text));
-    QVERIFY(wm.returns() >= 1);
     QTest::keyClick(w, Qt::Key_E);
+    QTRY_VERIFY(a.messages().size() >= 2);
     QTest::qWait(200);
     QCOMPARE(a.messages().size(), 2);
     // The server back, emptying the box reads the list without a box, and coming back in
