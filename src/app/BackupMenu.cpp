@@ -89,9 +89,14 @@ void restore(QWidget *window)
                                b.taken.toString(QStringLiteral("HH:mm:ss")))))
         return;
     backup::Info safety;
+    // A backup of another database is restored here only when the operator says so, with its name before him.
+    if (b.database != c.name &&
+        !ask(title(), QStringLiteral("Il backup è del database \"%1\", non di \"%2\".\nRipristinarlo comunque nel database \"%2\"?")
+                          .arg(b.database, c.name)))
+        return;
     {
         Progress p(window, title(), QStringLiteral("Ripristino del database ..."), Progress::kBusy);
-        safety = backup::restore(file, backup::defaultFolder(), [&](qint64) { p.tick(); });
+        safety = backup::restore(file, backup::defaultFolder(), b.database, [&](qint64) { p.tick(); });
     }
     messageBox(title(),
                QStringLiteral("Database ripristinato dal backup del %1 alle %2.\nLo stato di prima è nel backup\n%3")

@@ -45,31 +45,60 @@ int backup(const QString &folderArg)
     return 0;
 }
 
-int restore(const QString &file, bool yes)
+bool answeredYes()
+{
+    std::string answer;
+    std::getline(std::cin, answer);
+    const QString a = QString::fromLocal8Bit(answer.c_str()).trimmed().toLower();
+    return a == QLatin1String("s") || a == QLatin1String("si") || a == QStringLiteral("sì") || a == QLatin1String("y") ||
+           a == QLatin1String("yes");
+}
+
+void prompt(const QString &question)
+{
+    std::fprintf(stdout, "%s", question.toLocal8Bit().constData());
+    std::fflush(stdout);
+}
+
+// `otherDatabase`: the name of the database the backup was taken from, when the operator
+// confirms restoring a backup of another database (--database-del-backup NAME).
+int restore(const QString &file, bool yes, const QString &otherDatabase)
 {
     const backup::Info b = backup::inspect(file);
     say(QStringLiteral("Backup del database \"%1\" (versione %2) del %3 alle %4")
             .arg(b.database)
             .arg(b.version)
             .arg(b.taken.toString(QStringLiteral("dd/MM/yyyy")), b.taken.toString(QStringLiteral("HH:mm:ss"))));
+    QString accepted;
+    if (b.database != alias().name) {
+        if (otherDatabase == b.database) {
+            accepted = b.database;
+        } else if (!yes) {
+            prompt(QStringLiteral("Il backup è del database \"%1\", non di \"%2\". Ripristinarlo comunque in \"%2\"? [s/N] ")
+                       .arg(b.database, alias().name));
+            if (!answeredYes()) {
+                fail(QStringLiteral("Ripristino annullato: il database non è stato toccato."));
+                return 4;
+            }
+            accepted = b.database;
+        } else {
+            fail(QStringLiteral("Il backup è del database \"%1\", non di \"%2\": per ripristinarlo comunque aggiungere "
+                                "--database-del-backup %1")
+                     .arg(b.database, alias().name));
+            return 4;
+        }
+    }
     if (!yes) {
-        std::fprintf(stdout, "%s", QStringLiteral("Sostituire con questo backup il database %1? Il programma deve essere chiuso "
-                                                  "su tutte le postazioni. [s/N] ")
-                                       .arg(where())
-                                       .toLocal8Bit()
-                                       .constData());
-        std::fflush(stdout);
-        std::string answer;
-        std::getline(std::cin, answer);
-        const QString a = QString::fromLocal8Bit(answer.c_str()).trimmed().toLower();
-        if (a != QLatin1String("s") && a != QLatin1String("si") && a != QStringLiteral("sì") && a != QLatin1String("y") &&
-            a != QLatin1String("yes")) {
+        prompt(QStringLiteral("Sostituire con questo backup il database %1? Il programma deve essere chiuso "
+                              "su tutte le postazioni. [s/N] ")
+                   .arg(where()));
+        if (!answeredYes()) {
             fail(QStringLiteral("Ripristino annullato: il database non è stato toccato."));
             return 4;
         }
     }
     say(QStringLiteral("Copia dello stato attuale e ripristino ..."));
-    const backup::Info safety = backup::restore(file, backup::defaultFolder());
+    const backup::Info safety = backup::restore(file, backup::defaultFolder(), accepted);
     say(QStringLiteral("Ripristinato. Lo stato di prima è nel backup ") + QDir::toNativeSeparators(safety.file));
     if (b.version < schema::programVersion())
         say(QStringLiteral("Il database ripristinato è alla versione %1: aggiornarlo con valdrena --upgrade-database").arg(b.version));
@@ -112,8 +141,13 @@ int run(int argc, char **argv)
     Command cmd = Command::None;
     QString arg;
     bool yes = false;
+    QString otherDatabase;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a == QLatin1String("--database-del-backup") && i + 1 < argc) {
+            otherDatabase = QString::fromLocal8Bit(argv[++i]);
+            continue;
+        }
         if (a == QLatin1String("--backup")) cmd = Command::Backup;
         else if (a == QLatin1String("--restore")) cmd = Command::Restore;
         else if (a == QLatin1String("--upgrade-database")) cmd = Command::Upgrade;
@@ -130,7 +164,8 @@ int run(int argc, char **argv)
     if (cmd == Command::Usage) {
         say(QStringLiteral("valdrena                        il programma\n"
                            "valdrena --backup [CARTELLA]    backup del database (VLM_BACKUP_DIR, se non indicata)\n"
-                           "valdrena --restore FILE [--yes] sostituisce il database con un backup\n"
+                           "valdrena --restore FILE [--yes] [--database-del-backup NOME]\n"
+                           "                                sostituisce il database con un backup\n"
                            "valdrena --upgrade-database     aggiorna il database alla versione del programma"));
         return 0;
     }
@@ -146,7 +181,7 @@ int run(int argc, char **argv)
         if (alias().isLocalDefault()) local.start();
         switch (cmd) {
         case Command::Backup: rc = backup(arg); break;
-        case Command::Restore: rc = restore(arg, yes); break;
+        case Command::Restore: rc = restore(arg, yes, otherDatabase); break;
         case Command::Upgrade: rc = upgrade(); break;
         default: break;
         }

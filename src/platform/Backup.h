@@ -31,14 +31,21 @@ void setChosenFolder(const QString &folder);
 Info take(const QString &folder, const std::function<void(qint64)> &progress = {});
 
 // Reads a backup through and says what it holds. Throws for a file that cannot be read, that
-// is no backup of this program, or that is cut short or damaged.
+// is no backup of this program, that holds a statement a backup never holds, or that is cut
+// short or damaged.
 Info inspect(const QString &file);
 
-// Replaces the database with the backup. The file is read through first (a bad one changes
-// nothing), then the current state is backed up into `safetyFolder`, then every table and
-// view is replaced by the backup's. A load that fails puts the state from before back.
+// Replaces the database with the backup. The file is copied once into a private file and
+// everything reads that copy. It is refused, with nothing changed, when it is no backup of
+// this program, holds a statement a backup never holds, is cut short, lacks a table of the
+// schema, is of a newer version than the program, or is of a database other than the
+// alias's (unless it is `otherDatabase`, which the operator confirmed). Then the current
+// state is backed up into `safetyFolder`, the backup is loaded into a scratch database
+// (<name>_restore) and its tables take the place of the database's in one step, the views
+// made again over them. A restore that fails at any point leaves the database as it was.
 // Returns the safety backup.
-Info restore(const QString &file, const QString &safetyFolder, const std::function<void(qint64)> &progress = {});
+Info restore(const QString &file, const QString &safetyFolder, const QString &otherDatabase = QString(),
+             const std::function<void(qint64)> &progress = {});
 
 // A file size as the operator reads it: "15.2 MB".
 QString sizeText(qint64 bytes);

@@ -21,8 +21,12 @@ DbConfig DbConfig::fromEnvironment()
     c.socket = qEnvironmentVariable("VLM_DB_SOCKET");
     c.port = qEnvironmentVariableIntValue("VLM_DB_PORT");
     c.name = qEnvironmentVariable("VLM_DB_NAME", QStringLiteral("valdrena"));
-    c.user = qEnvironmentVariable("VLM_DB_USER", QStringLiteral("SYSDBA"));
-    c.password = qEnvironmentVariable("VLM_DB_PASSWORD", QStringLiteral("dorvanixe"));
+    // A shared server's login is the desk's own configuration; the program holds none.
+    c.user = qEnvironmentVariable("VLM_DB_USER");
+    c.password = qEnvironmentVariable("VLM_DB_PASSWORD");
+    c.sslCa = qEnvironmentVariable("VLM_DB_SSL_CA");
+    c.sslCert = qEnvironmentVariable("VLM_DB_SSL_CERT");
+    c.sslKey = qEnvironmentVariable("VLM_DB_SSL_KEY");
     return c;
 }
 
@@ -185,6 +189,11 @@ QSqlDatabase connection(const QString &name)
     // A server that does not answer is given a few seconds, not the driver's long default.
     QStringList opts{QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=3")};
     if (!c.socket.isEmpty()) opts << QStringLiteral("UNIX_SOCKET=") + c.socket;
+    if (!c.sslCa.isEmpty()) {
+        opts << QStringLiteral("SSL_CA=") + c.sslCa;
+        if (!c.sslCert.isEmpty()) opts << QStringLiteral("SSL_CERT=") + c.sslCert;
+        if (!c.sslKey.isEmpty()) opts << QStringLiteral("SSL_KEY=") + c.sslKey;
+    }
     db.setConnectOptions(opts.join(QLatin1Char(';')));
     // The servers of a cluster in turn, from the preferred one: the first that answers.
     const QList<DbConfig::Server> servers = c.servers();

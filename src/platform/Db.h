@@ -39,6 +39,9 @@ struct DbConfig {
     // `host` may name several servers of a cluster: "host1,host2:3307,host3" (a server
     // without its own port uses `port`).
     QString host, socket, name, user, password;
+    // TLS to a shared server: the authority that signed its certificate (the certificate is
+    // then verified), and the desk's own certificate and key where the server asks for one.
+    QString sslCa, sslCert, sslKey;
     int port = 0;
     bool isLocalDefault() const { return host.isEmpty() && socket.isEmpty() && port == 0; }
     static DbConfig fromEnvironment();

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -250,6 +251,7 @@ void LocalServer::launch(const Progress &say)
     }
 
     say(QStringLiteral("Avvio del server locale…"));
+    QDir().mkpath(m_base + QStringLiteral("/files"));
     // Detached: the server belongs to every instance that uses it, not to this one, and
     // stays when this instance ends while another still works on it.
     const QString errorLog = m_base + QStringLiteral("/mysqld.log");
@@ -260,7 +262,9 @@ void LocalServer::launch(const Progress &say)
                     QStringLiteral("--log-error=") + errorLog, QStringLiteral("--skip-networking"),
                     QStringLiteral("--user=") + user, QStringLiteral("--lower-case-table-names=1"),
                     QStringLiteral("--character-set-server=utf8mb4"), QStringLiteral("--collation-server=utf8mb4_general_ci"),
-                    QStringLiteral("--local-infile=1"), QStringLiteral("--innodb-buffer-pool-size=128M")});
+                    QStringLiteral("--local-infile=1"), QStringLiteral("--innodb-buffer-pool-size=128M"),
+                    // The server reads and writes no file of its own for a statement.
+                    QStringLiteral("--secure-file-priv=") + m_base + QStringLiteral("/files")});
     p.setStandardOutputFile(QProcess::nullDevice());
     p.setStandardErrorFile(m_base + QStringLiteral("/mysqld.out"));
     p.setWorkingDirectory(m_base);
@@ -278,21 +282,59 @@ void LocalServer::launch(const Progress &say)
     log::write(QStringLiteral("SERVER"), QStringLiteral("Server locale avviato (processo %1): %2").arg(pid).arg(socketPath()));
 }
 
+namespace {
+
+// The password of the program's account on its own server: made at random when the server
+// is first used and kept in the server's folder, which is the user's only.
+QString accountPassword(const QString &base)
+{
+    const QString path = base + QStringLiteral("/account.key");
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly)) {
+        const QString p = QString::fromLatin1(f.readAll()).trimmed();
+        if (p.size() >= 24) return p;
+        f.close();
+    }
+    static const char alphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
+    QString p;
+    for (int i = 0; i < 32; ++i) p += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(int(sizeof alphabet) - 1)]);
+    QFile::remove(path);
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        out.write(p.toLatin1()) != p.size())
+        throw DbError(QStringLiteral("Impossibile scrivere la chiave del server locale in ") + QDir::toNativeSeparators(path));
+    return p;
+}
+
+QString backquoted(QString n) { return QLatin1Char('`') + n.replace(QLatin1Char('`'), QStringLiteral("``")) + QLatin1Char('`'); }
+
+}  // namespace
+
 void LocalServer::createDatabase(const Progress &say)
 {
-    QString err;
-    if (!rootQuery(socketPath(),
-                   {QStringLiteral("CREATE USER IF NOT EXISTS 'SYSDBA'@'localhost' IDENTIFIED BY 'dorvanixe'"),
-                    QStringLiteral("GRANT ALL PRIVILEGES ON *.* TO 'SYSDBA'@'localhost'")},
-                   &err))
-        throw DbError(err);
-
     DbConfig cfg = DbConfig::fromEnvironment();
     cfg.socket = socketPath();
     cfg.host.clear();
     cfg.port = 0;
     cfg.user = QStringLiteral("SYSDBA");
-    cfg.password = QStringLiteral("dorvanixe");
+    cfg.password = accountPassword(m_base);
+
+    // The program's account may do everything on its own database and on the scratch
+    // database of a restore, and nothing else: no other database, no files of the server,
+    // no accounts. Set at every start, which also brings a server made by an older
+    // version (with a password known to everybody and every right) to this.
+    QString pattern = cfg.name;
+    pattern.replace(QLatin1Char('_'), QStringLiteral("\\_")).replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    const QString who = QStringLiteral("'SYSDBA'@'localhost'");
+    QString err;
+    if (!rootQuery(socketPath(),
+                   {QStringLiteral("CREATE USER IF NOT EXISTS %1 IDENTIFIED BY '%2'").arg(who, cfg.password),
+                    QStringLiteral("ALTER USER %1 IDENTIFIED BY '%2'").arg(who, cfg.password),
+                    QStringLiteral("REVOKE ALL PRIVILEGES, GRANT OPTION FROM %1").arg(who),
+                    QStringLiteral("GRANT ALL PRIVILEGES ON %1.* TO %2").arg(backquoted(pattern), who),
+                    QStringLiteral("GRANT ALL PRIVILEGES ON %1.* TO %2").arg(backquoted(pattern + QStringLiteral("\\_restore")), who)},
+                   &err))
+        throw DbError(err);
 
     // First use: the database, its schema, the demo data and the administrator account.
     // Another instance cannot be doing the same meanwhile: this runs under server.lock.

@@ -1,11 +1,16 @@
 // Backups: taken while nothing stops, read back whole, restored to the very rows they hold
-// (every table's CHECKSUM TABLE as before), bad files refused with nothing changed,
-// rotation, and the same from the console without a display.
+// (every table's CHECKSUM TABLE and every view as before), bad and crafted files refused with
+// nothing changed anywhere, rotation, and the same from the console without a display.
+// Everything runs on the desks' account of the README's recipe (its own database and the
+// restore's scratch database, nothing else), with the schema created by another account.
 #include "platform/Backup.h"
 #include "platform/Db.h"
 #include "platform/SchemaVersion.h"
 #include "support/TestDb.h"
 
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
 #include <QtTest>
 
 using vlmtest::TestDb;
@@ -23,7 +28,17 @@ QStringList checksums()
     for (; !t.eof(); t.next()) {
         const QString name = t.str(QStringLiteral("TABLE_NAME"));
         if (t.str(QStringLiteral("TABLE_TYPE")) == QLatin1String("VIEW")) {
-            out << name + QStringLiteral(" view");
+            vlm::Query v(QStringLiteral("TEST"));
+            v.add(QStringLiteral("select VIEW_DEFINITION, SECURITY_TYPE from information_schema.VIEWS where TABLE_SCHEMA=database() and TABLE_NAME=:NME"));
+            v.bindText(QStringLiteral("NME"), name);
+            v.open();
+            out << name + QStringLiteral(" view ") + v.str(QStringLiteral("SECURITY_TYPE")) + QLatin1Char(' ') + v.str(QStringLiteral("VIEW_DEFINITION"));
+            v.close();
+            vlm::Query rows(QStringLiteral("TEST"));  // and it can be read
+            rows.add(QStringLiteral("select count(*) N from `%1`").arg(name));
+            rows.open();
+            out << name + QStringLiteral(" rows ") + rows.str(QStringLiteral("N"));
+            rows.close();
             continue;
         }
         vlm::Query c(QStringLiteral("TEST"));
@@ -57,16 +72,55 @@ void write(const QString &path, const QByteArray &b)
     f.write(b);
 }
 
+QByteArray gunzip(const QString &path)
+{
+    QProcess gz;
+    gz.start(QStringLiteral("gzip"), {QStringLiteral("-dc"), path});
+    gz.waitForFinished(60000);
+    return gz.readAllStandardOutput();
+}
+
+void gzipTo(const QString &path, const QByteArray &text)
+{
+    QFile::remove(path);
+    QProcess gz;
+    gz.setStandardOutputFile(path);
+    gz.start(QStringLiteral("gzip"), {QStringLiteral("-c")});
+    gz.write(text);
+    gz.closeWriteChannel();
+    QVERIFY(gz.waitForFinished(60000));
+}
+
+// The backup's text with its header's fields replaced and lines put before its first
+// statement (or, with `atEnd`, before its last line).
+QByteArray crafted(const QByteArray &dump, const QByteArray &header, const QByteArray &extra, bool atEnd = false)
+{
+    const qsizetype eol = dump.indexOf('\n');
+    const QByteArray head = header.isEmpty() ? dump.left(eol + 1) : "-- Valdrena backup " + header + "\n";
+    QByteArray body = dump.mid(eol + 1);
+    if (atEnd) body.insert(body.lastIndexOf("-- Dump completed"), extra);
+    else body.prepend(extra);
+    return head + body;
+}
+
 struct Run {
     int code = -1;
     QString out, err;
 };
 
+QProcessEnvironment deskEnvironment()
+{
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(QStringLiteral("VLM_DB_NAME"), TestDb::name());
+    e.insert(QStringLiteral("VLM_DB_USER"), TestDb::deskUser());
+    e.insert(QStringLiteral("VLM_DB_PASSWORD"), TestDb::deskPassword());
+    return e;
+}
+
 Run valdrena(const QStringList &args, const QByteArray &input = QByteArray(), const QMap<QString, QString> &env = {})
 {
     QProcess p;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert(QStringLiteral("VLM_DB_NAME"), TestDb::name());
+    QProcessEnvironment e = deskEnvironment();
     for (auto it = env.begin(); it != env.end(); ++it) e.insert(it.key(), it.value());
     p.setProcessEnvironment(e);
     p.start(QStringLiteral(VALDRENA_EXE), args);
@@ -84,16 +138,32 @@ private Q_SLOTS:
     void initTestCase() { VLM_TEST_INIT; }
     void init()
     {
+        TestDb::useAdminAccount();
         TestDb::reset();
         TestDb::exec(QStringLiteral("drop table if exists Intruso"));
+        TestDb::adminExecute(QStringLiteral("DROP DATABASE IF EXISTS `%1_restore`").arg(TestDb::name()));
+        TestDb::useDeskAccount();
         QVERIFY(m_dir.isValid());
         QDir(folder()).removeRecursively();
     }
-    void cleanupTestCase() { TestDb::dropProgram(); }
+    void cleanupTestCase()
+    {
+        TestDb::useAdminAccount();
+        TestDb::adminExecute(QStringLiteral("DROP DATABASE IF EXISTS `%1_altro`").arg(TestDb::name()));
+        TestDb::dropProgram();
+    }
 
     void backupThenRestoreGivesTheSameRows();
     void badFilesRefusedNothingChanged_data();
     void badFilesRefusedNothingChanged();
+    void craftedFilesRefusedWithNoSideEffect_data();
+    void craftedFilesRefusedWithNoSideEffect();
+    void anotherDatabaseOnlyWhenConfirmed();
+    void failedLoadChangesNothing();
+    void accountOptionFilesChangeNothing();
+    void killedHalfWayChangesNothing();
+    void backupWithoutRowsIsNoBackup();
+    void partFileNeverFollowsALink();
     void rotationKeepsDaysWeeksMonths();
     void rotationTouchesOnlyOwnBackups();
     void console();
@@ -111,6 +181,9 @@ void TstBackup::backupThenRestoreGivesTheSameRows()
     const backup::Info b = backup::take(folder());
     QVERIFY(QFileInfo(b.file).fileName().startsWith(QStringLiteral("valdrena-") + TestDb::name() + QLatin1Char('-')));
     QCOMPARE(QFileInfo(b.file).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+    QCOMPARE(QFileInfo(folder()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup | QFileDevice::ExeOther),
+             QFileDevice::Permissions());
+    QVERIFY(!gunzip(b.file).contains("DEFINER"));  // the views are the reader's, on any account
     const backup::Info seen = backup::inspect(b.file);
     QCOMPARE(seen.database, TestDb::name());
     QCOMPARE(seen.version, vlm::schema::programVersion());
@@ -179,6 +252,233 @@ void TstBackup::badFilesRefusedNothingChanged()
     }
     QCOMPARE(checksums(), changed);
     QCOMPARE(int(backup::list(folder()).size()), backupsBefore);  // not even the safety copy
+}
+
+void TstBackup::craftedFilesRefusedWithNoSideEffect_data()
+{
+    QTest::addColumn<QByteArray>("header");  // empty: the backup's own
+    QTest::addColumn<QByteArray>("extra");
+    QTest::addColumn<QString>("message");
+    const QByteArray altered = "alterato";
+    const QByteArray version = QByteArray::number(vlm::schema::programVersion());
+    QTest::newRow("shell command") << QByteArray() << QByteArray("\\! touch MARKER\n") << "comando del client";
+    QTest::newRow("system command") << QByteArray() << QByteArray("system touch MARKER\n") << "comando del client";
+    QTest::newRow("shell inside a statement") << QByteArray() << QByteArray("SET @a = 1\n\\! touch MARKER\n;\n") << "comando del client";
+    QTest::newRow("into outfile") << QByteArray() << QByteArray("SELECT 'x' INTO OUTFILE 'MARKER';\n") << "alterato";
+    QTest::newRow("drop another database") << QByteArray() << QByteArray("DROP DATABASE `OTHER`;\n") << "alterato";
+    QTest::newRow("the same in a version comment") << QByteArray() << QByteArray("/*!40101 DROP DATABASE `OTHER` */;\n") << "alterato";
+    QTest::newRow("use another database") << QByteArray() << QByteArray("USE `OTHER`;\n") << "comando del client";
+    QTest::newRow("create user") << QByteArray() << QByteArray("CREATE USER 'intruso'@'localhost' IDENTIFIED BY 'x';\n") << "alterato";
+    QTest::newRow("set password") << QByteArray() << QByteArray("SET PASSWORD FOR 'DESK'@'localhost' = PASSWORD('preso');\n") << "alterato";
+    QTest::newRow("grant") << QByteArray() << QByteArray("GRANT ALL PRIVILEGES ON *.* TO 'DESK'@'localhost';\n") << "alterato";
+    QTest::newRow("global setting") << QByteArray() << QByteArray("SET GLOBAL local_infile=0;\n") << "alterato";
+    QTest::newRow("a row reading a file") << QByteArray() << QByteArray("INSERT INTO `dati` VALUES (LOAD_FILE('/etc/passwd'),'x');\n") << "alterato";
+    QTest::newRow("a row of another database") << QByteArray() << QByteArray("INSERT INTO `OTHER`.`t` VALUES (1);\n") << "altro database";
+    QTest::newRow("a table of another database") << QByteArray() << QByteArray("DROP TABLE IF EXISTS `OTHER`.`t`;\n") << "altro database";
+    QTest::newRow("a table kept elsewhere") << QByteArray() << QByteArray("CREATE TABLE `x` (a int) DATA DIRECTORY='/tmp';\n") << "alterato";
+    QTest::newRow("a trigger") << QByteArray()
+                               << QByteArray("DELIMITER ;;\nCREATE TRIGGER x BEFORE INSERT ON volontari FOR EACH ROW SET NEW.Nome='x' ;;\nDELIMITER ;\n")
+                               << "comando del client";
+    QTest::newRow("another database's backup") << QByteArray("database=altro version=" + version + " taken=2026-12-13T10:00:00")
+                                               << QByteArray() << "\"altro\"";
+    QTest::newRow("a newer version") << QByteArray("database=DB version=999 taken=2026-12-13T10:00:00") << QByteArray() << "più recente";
+    QTest::newRow("two lines") << QByteArray("database=DB version=" + version + " taken=2026-12-13T10:00:00")
+                               << QByteArray("TWOLINES") << "non contiene le tabelle";
+    Q_UNUSED(altered);
+}
+
+void TstBackup::craftedFilesRefusedWithNoSideEffect()
+{
+    QFETCH(QByteArray, header);
+    QFETCH(QByteArray, extra);
+    QFETCH(QString, message);
+    const QString other = TestDb::name() + QStringLiteral("_altro");
+    TestDb::adminExecute(QStringLiteral("CREATE DATABASE IF NOT EXISTS `%1`").arg(other));
+    TestDb::adminExecute(QStringLiteral("CREATE TABLE IF NOT EXISTS `%1`.t(a int)").arg(other));
+    const QString marker = m_dir.filePath(QStringLiteral("segno"));
+    QFile::remove(marker);
+
+    const backup::Info good = backup::take(folder());
+    header.replace("DB", TestDb::name().toUtf8());
+    extra.replace("MARKER", marker.toUtf8()).replace("OTHER", other.toUtf8()).replace("DESK", TestDb::deskUser().toUtf8());
+    const QString bad = m_dir.filePath(QStringLiteral("cattivo.sql.gz"));
+    if (extra == "TWOLINES") gzipTo(bad, "-- Valdrena backup " + header + "\n-- Dump completed on 2026-12-13 10:00:00\n");
+    else gzipTo(bad, crafted(gunzip(good.file), header, extra));
+
+    changeRows();
+    const QStringList changed = checksums();
+    const int backupsBefore = int(backup::list(folder()).size());
+    try {
+        backup::restore(bad, folder());
+        QFAIL("a crafted file was restored");
+    } catch (const vlm::DbError &e) {
+        QVERIFY2(e.text().contains(message), qPrintable(e.text()));
+        QVERIFY2(e.text().contains(QFileInfo(bad).fileName()), qPrintable(e.text()));
+    }
+    // Nothing anywhere: no file written, the other database whole, no account made, the
+    // desks' password as it was, no scratch database, not even the safety backup.
+    QVERIFY(!QFile::exists(marker));
+    QCOMPARE(TestDb::adminScalar(QStringLiteral("select count(*) from information_schema.TABLES where TABLE_SCHEMA='%1'").arg(other)).toInt(), 1);
+    QCOMPARE(TestDb::adminScalar(QStringLiteral("select count(*) from mysql.user where User='intruso'")).toInt(), 0);
+    QCOMPARE(TestDb::adminScalar(QStringLiteral("select count(*) from information_schema.SCHEMATA where SCHEMA_NAME='%1_restore'")
+                                     .arg(TestDb::name()))
+                 .toInt(),
+             0);
+    vlm::disconnectAll();
+    QCOMPARE(checksums(), changed);  // a new session with the desks' password
+    QCOMPARE(int(backup::list(folder()).size()), backupsBefore);
+}
+
+void TstBackup::anotherDatabaseOnlyWhenConfirmed()
+{
+    const QStringList before = checksums();
+    const backup::Info good = backup::take(folder());
+    const QString other = m_dir.filePath(QStringLiteral("altro.sql.gz"));
+    gzipTo(other, crafted(gunzip(good.file),
+                          "database=altro version=" + QByteArray::number(vlm::schema::programVersion()) + " taken=2026-12-13T10:00:00",
+                          QByteArray()));
+    changeRows();
+    const QStringList changed = checksums();
+    QVERIFY_THROWS_EXCEPTION(vlm::DbError, backup::restore(other, folder()));
+    QVERIFY_THROWS_EXCEPTION(vlm::DbError, backup::restore(other, folder(), QStringLiteral("un terzo")));
+    QCOMPARE(checksums(), changed);
+    backup::restore(other, folder(), QStringLiteral("altro"));
+    QCOMPARE(checksums(), before);
+}
+
+void TstBackup::failedLoadChangesNothing()
+{
+    // A statement of the right shape that the server refuses, after every table is loaded.
+    const backup::Info good = backup::take(folder());
+    const QString bad = m_dir.filePath(QStringLiteral("rifiutato.sql.gz"));
+    gzipTo(bad, crafted(gunzip(good.file), QByteArray(), "INSERT INTO `elenchi` VALUES ('Segreto Rossi',2);\n", true));
+    changeRows();
+    const QStringList changed = checksums();
+    try {
+        backup::restore(bad, folder());
+        QFAIL("a load that failed was reported as done");
+    } catch (const vlm::DbError &e) {
+        QVERIFY2(e.text().contains(QStringLiteral("ERROR 1136")), qPrintable(e.text()));
+        QVERIFY2(!e.text().contains(QStringLiteral("Segreto")), qPrintable(e.text()));  // no row data in the message
+        QVERIFY2(e.text().contains(QStringLiteral("non è stato cambiato")), qPrintable(e.text()));
+    }
+    QCOMPARE(checksums(), changed);
+    QCOMPARE(TestDb::adminScalar(QStringLiteral("select count(*) from information_schema.SCHEMATA where SCHEMA_NAME='%1_restore'")
+                                     .arg(TestDb::name()))
+                 .toInt(),
+             0);
+}
+
+void TstBackup::accountOptionFilesChangeNothing()
+{
+    // The account's own option file asks for a backup without rows and a restore that goes
+    // on past errors: neither may happen.
+    const QByteArray home = qgetenv("HOME");
+    QDir().mkpath(m_dir.filePath(QStringLiteral("casa")));
+    write(m_dir.filePath(QStringLiteral("casa/.my.cnf")),
+          "[mysqldump]\nno-data\n[mariadb-dump]\nno-data\n[mysql]\nforce\n[mariadb-client]\nforce\n[client]\nforce\n");
+    qputenv("HOME", m_dir.filePath(QStringLiteral("casa")).toLocal8Bit());
+    const QStringList before = checksums();
+    QString failure;
+    try {
+        const backup::Info b = backup::take(folder());
+        changeRows();
+        backup::restore(b.file, folder());
+        if (checksums() != before) failure = QStringLiteral("the backup lost rows");
+        const QString bad = m_dir.filePath(QStringLiteral("rifiutato.sql.gz"));
+        gzipTo(bad, crafted(gunzip(b.file), QByteArray(), "INSERT INTO `elenchi` VALUES (1);\n", true));
+        changeRows();
+        const QStringList changed = checksums();
+        try {
+            backup::restore(bad, folder());
+            failure = QStringLiteral("a failed load was reported as done");
+        } catch (const vlm::DbError &) {
+            if (checksums() != changed) failure = QStringLiteral("a failed load changed the database");
+        }
+    } catch (const vlm::DbError &e) {
+        failure = e.text();
+    }
+    qputenv("HOME", home);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+void TstBackup::killedHalfWayChangesNothing()
+{
+    // Enough rows for the load to take a while.
+    TestDb::exec(QStringLiteral("insert into LogVlm(POSTAZIONE,TESTO) select 'PC', repeat('x',200) from seq_1_to_150000"));
+    const backup::Info b = backup::take(folder());
+    changeRows();
+    const QStringList changed = checksums();
+    vlm::disconnectAll();
+
+    QProcess p;
+    QProcessEnvironment e = deskEnvironment();
+    e.insert(QStringLiteral("VLM_BACKUP_DIR"), folder());
+    p.setProcessEnvironment(e);
+    p.start(QStringLiteral(VALDRENA_EXE), {QStringLiteral("--restore"), b.file, QStringLiteral("--yes")});
+    QVERIFY(p.waitForStarted());
+    // Killed once the scratch database holds the big table.
+    const QString probe = QStringLiteral("select count(*) from information_schema.TABLES where TABLE_SCHEMA='%1_restore' and TABLE_NAME='logvlm'")
+                              .arg(TestDb::name());
+    QElapsedTimer t;
+    t.start();
+    while (p.state() == QProcess::Running && TestDb::adminScalar(probe).toInt() == 0 && t.elapsed() < 60000) QThread::msleep(5);
+    QVERIFY2(p.state() == QProcess::Running, "the restore ended before it could be killed");
+    p.kill();
+    p.waitForFinished();
+    QThread::msleep(500);  // the client it started sees its input end
+    QCOMPARE(checksums(), changed);
+    // And the next restore goes through.
+    backup::restore(b.file, folder());
+    QCOMPARE(TestDb::count(QStringLiteral("LogVlm")), 150000);
+}
+
+void TstBackup::backupWithoutRowsIsNoBackup()
+{
+    const backup::Info good = backup::take(folder());
+    // A dump program that leaves out rows, or a table.
+    const QString bin = m_dir.filePath(QStringLiteral("bin"));
+    QDir().mkpath(bin);
+    const QString real = QStandardPaths::findExecutable(QStringLiteral("mariadb-dump"));
+    QVERIFY(!real.isEmpty());
+    write(bin + QStringLiteral("/mariadb-dump"), "#!/bin/sh\nexec " + real.toUtf8() + " \"$@\" $FAKE_DUMP\n");
+    QFile::setPermissions(bin + QStringLiteral("/mariadb-dump"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.toLocal8Bit() + ':' + path);
+    const struct {
+        QByteArray args;
+        QString message;
+    } cases[] = {{"--no-data", QStringLiteral("non contiene le righe della tabella")},
+                 {"--ignore-table=" + TestDb::name().toUtf8() + ".volontari", QStringLiteral("non contiene la tabella volontari")}};
+    for (const auto &c : cases) {
+        qputenv("FAKE_DUMP", c.args);
+        try {
+            backup::take(folder());
+            QFAIL("a backup without rows was taken");
+        } catch (const vlm::DbError &e) {
+            QVERIFY2(e.text().contains(c.message), qPrintable(e.text()));
+        }
+    }
+    qputenv("PATH", path);
+    qunsetenv("FAKE_DUMP");
+    // Only the good one is there, and rotation keeps it.
+    QCOMPARE(QDir(folder()).entryList(QDir::Files), QStringList{QFileInfo(good.file).fileName()});
+    QVERIFY(backup::rotate(folder(), QDate::currentDate()).isEmpty());
+}
+
+void TstBackup::partFileNeverFollowsALink()
+{
+    QDir().mkpath(folder());
+    const QString target = m_dir.filePath(QStringLiteral("bersaglio"));
+    write(target, "intatto");
+    // Links where the next seconds' temporary backups would be written.
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int s = 0; s < 5; ++s)
+        QFile::link(target, QDir(folder()).filePath(QStringLiteral("valdrena-%1-%2.%3.part")
+                                                        .arg(TestDb::name(), now.addSecs(s).toString(QStringLiteral("yyyyMMdd-HHmmss")))
+                                                        .arg(QCoreApplication::applicationPid())));
+    QVERIFY_THROWS_EXCEPTION(vlm::DbError, backup::take(folder()));
+    QCOMPARE(readAll(target), QByteArray("intatto"));
 }
 
 void TstBackup::rotationKeepsDaysWeeksMonths()

@@ -59,7 +59,9 @@ bool serverWorks(const QString &base)
         db.setHostName(QStringLiteral("localhost"));
         db.setDatabaseName(QStringLiteral("valdrena"));
         db.setUserName(QStringLiteral("SYSDBA"));
-        db.setPassword(QStringLiteral("dorvanixe"));
+        QFile key(base + QStringLiteral("/account.key"));
+        key.open(QIODevice::ReadOnly);
+        db.setPassword(QString::fromLatin1(key.readAll()));
         db.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + base + QStringLiteral("/mysqld.sock;MYSQL_OPT_CONNECT_TIMEOUT=2"));
         if (db.open()) {
             QSqlQuery q(db);
@@ -148,6 +150,20 @@ void TstLocalServer::firstStartCreatesEverythingAndStopStops()
         QVERIFY(count(QStringLiteral("select count(*) from servizi where date(dataservizio)=current_date")) > 0);
         QVERIFY(count(QStringLiteral("select count(*) from Elenchi")) > 0);
         QCOMPARE(vlm::LocalServer::owners(dir.path()), 1);
+        // The program's account: a password of its own, kept for this user only, and rights
+        // on its own database alone (no other database, no file of the server's, no account).
+        const QFileInfo key(dir.path() + QStringLiteral("/account.key"));
+        QVERIFY(key.exists());
+        QCOMPARE(key.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+        QVERIFY(vlm::alias().password.size() >= 24);
+        QVERIFY(vlm::alias().password != QLatin1String("dorvanixe"));
+        for (const char *forbidden : {"create database altro", "select 1 into outfile '/tmp/vlm-non-scritto'",
+                                      "create user intruso@localhost", "select count(*) from mysql.user"}) {
+            vlm::Query q(vlm::kDB);
+            q.add(QString::fromLatin1(forbidden));
+            QVERIFY_THROWS_EXCEPTION(vlm::DbError, q.exec());
+        }
+        vlm::disconnectAll();
         s.stop();
         QVERIFY(!QFile::exists(s.socketPath()));
         QCOMPARE(serverProcesses(dir.path()), 0);
@@ -160,6 +176,41 @@ void TstLocalServer::firstStartCreatesEverythingAndStopStops()
         QVERIFY(!s.createdDatabase());
         QCOMPARE(count(QStringLiteral("select count(*) from volontari where Utente='desk.user'")), 1);
     }  // stopped by the destructor
+    {
+        // A server made by an older version: the account with the password everybody knew
+        // and every right. The next start takes both away.
+        vlm::LocalServer s(dir.path());
+        s.start();
+        vlm::disconnectAll();
+        {
+            QSqlDatabase root = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("root"));
+            root.setHostName(QStringLiteral("localhost"));
+            root.setUserName(QStringLiteral("root"));
+            root.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + s.socketPath());
+            QVERIFY(root.open());
+            QSqlQuery q(root);
+            QVERIFY(q.exec(QStringLiteral("ALTER USER 'SYSDBA'@'localhost' IDENTIFIED BY 'dorvanixe'")));
+            QVERIFY(q.exec(QStringLiteral("GRANT ALL PRIVILEGES ON *.* TO 'SYSDBA'@'localhost'")));
+            root.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("root"));
+        QVERIFY(QFile::remove(dir.path() + QStringLiteral("/account.key")));
+    }
+    {
+        vlm::LocalServer s(dir.path());
+        s.start();
+        const vlm::DbConfig mine = vlm::alias();
+        vlm::DbConfig old = mine;
+        old.password = QStringLiteral("dorvanixe");
+        vlm::setAlias(old);
+        QVERIFY_THROWS_EXCEPTION(vlm::DbError, count(QStringLiteral("select 1")));
+        vlm::setAlias(mine);
+        QCOMPARE(count(QStringLiteral("select count(*) from volontari where Utente='desk.user'")), 1);
+        vlm::Query q(vlm::kDB);
+        q.add(QStringLiteral("create database altro"));
+        QVERIFY_THROWS_EXCEPTION(vlm::DbError, q.exec());
+        vlm::disconnectAll();
+    }
     QVERIFY(!QFile::exists(dir.path() + QStringLiteral("/mysqld.sock")));
     QCOMPARE(serverProcesses(dir.path()), 0);
     vlm::setAlias(saved);

@@ -50,6 +50,38 @@ void adminExec(const QString &sql)
 
 QString TestDb::name() { return g_name; }
 
+void TestDb::useDeskAccount()
+{
+    QString escaped = g_name;
+    escaped.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    for (const char *host : {"localhost", "127.0.0.1"}) {
+        const QString who = QStringLiteral("'%1'@'%2'").arg(deskUser(), QString::fromLatin1(host));
+        adminExec(QStringLiteral("CREATE USER IF NOT EXISTS %1 IDENTIFIED BY '%2'").arg(who, deskPassword()));
+        adminExec(QStringLiteral("GRANT ALL PRIVILEGES ON `%1`.* TO %2").arg(escaped, who));
+        adminExec(QStringLiteral("GRANT ALL PRIVILEGES ON `%1\\_restore`.* TO %2").arg(escaped, who));
+    }
+    vlm::DbConfig cfg = vlm::alias();
+    cfg.user = deskUser();
+    cfg.password = deskPassword();
+    vlm::setAlias(cfg);
+}
+
+void TestDb::useAdminAccount()
+{
+    vlm::DbConfig cfg = vlm::DbConfig::fromEnvironment();
+    cfg.name = g_name;
+    vlm::setAlias(cfg);
+}
+
+QVariant TestDb::adminScalar(const QString &sql)
+{
+    QSqlQuery q(admin());
+    if (!q.exec(sql)) throw std::runtime_error((q.lastError().text() + " in: " + sql).toStdString());
+    return q.next() ? q.value(0) : QVariant();
+}
+
+void TestDb::adminExecute(const QString &sql) { adminExec(sql); }
+
 void TestDb::initProgram()
 {
     vlm::initSchemaResources();

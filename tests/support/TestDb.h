@@ -31,6 +31,17 @@ public:
     static qint64 addVehicle(const QString &sigla, const QString &tipo = QStringLiteral("AMBULANZA"),
                              const QString &stato = QStringLiteral("Attivo"));
 
+    // The desks' account of the README's server recipe: every right on the test's database
+    // and on the scratch database of a restore (<name>_restore), nothing else. Points the
+    // alias at it; useAdminAccount() goes back to the test server's own account.
+    static void useDeskAccount();
+    static void useAdminAccount();
+    static QString deskUser() { return QStringLiteral("vlm_banco"); }
+    static QString deskPassword() { return QStringLiteral("banco-di-prova-7319"); }
+    // On the test server's own account, which may do everything.
+    static QVariant adminScalar(const QString &sql);
+    static void adminExecute(const QString &sql);
+
     // Points the program at database `name`, created afresh with latin1 as its default (the
     // server's own default, as on a server set up by hand).
     static void useFreshDatabase(const QString &name);
