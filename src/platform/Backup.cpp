@@ -93,6 +93,7 @@ QString clientError(QProcess &p)
 {
     if (p.error() == QProcess::FailedToStart) return QStringLiteral("impossibile avviare ") + p.program();
     QString err = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+    if (isTlsRefusal(err)) return tlsRefusedText(serverName(alias()), err.section(QLatin1Char('\n'), 0, 0));
     static const QRegularExpression errorLine(QStringLiteral("(ERROR \\d+ \\([0-9A-Z]+\\))( at line \\d+)?"));
     const auto m = errorLine.match(err);
     if (m.hasMatch()) {

@@ -112,11 +112,26 @@ DbConfig::Server preferredServer()
     return servers[g_preferred % int(servers.size())];
 }
 
+bool isTlsRefusal(const QString &clientText)
+{
+    return clientText.contains(QLatin1String("TLS/SSL error")) || clientText.contains(QLatin1String("SSL connection error")) ||
+           clientText.contains(QLatin1String("certificate"), Qt::CaseInsensitive);
+}
+
+QString tlsRefusedText(const QString &server, const QString &clientText)
+{
+    return QStringLiteral("Il server %1 ha presentato un certificato che non risulta valido con l'autorità indicata in "
+                          "VLM_DB_SSL_CA: il collegamento è stato rifiutato. Controllare il certificato del server e "
+                          "l'impostazione VLM_DB_SSL_CA di questa postazione.\n\n%2")
+        .arg(server, clientText.trimmed().left(300));
+}
+
 namespace {
 // What the operator reads when the database cannot be reached: which server, what to
 // check, and the driver's own words below.
 QString unreachableText(const DbConfig &c, const QString &driver)
 {
+    if (isTlsRefusal(driver)) return tlsRefusedText(serverName(c), driver);
     return QStringLiteral("Impossibile collegarsi al database \"%1\" sul server %2.\n"
                           "Controllare che il server sia acceso e raggiungibile da questa postazione "
                           "e le impostazioni VLM_DB_HOST, VLM_DB_PORT, VLM_DB_USER e VLM_DB_PASSWORD.\n\n%3")

@@ -60,6 +60,10 @@ const DbConfig &alias();
 QString serverName(const DbConfig &c);
 // The server the last connection was opened on (one of a cluster's), as serverName says it.
 QString serverInUse();
+// Whether a client's error says that the server's certificate did not verify, and the
+// operator's message for it, naming the server.
+bool isTlsRefusal(const QString &clientText);
+QString tlsRefusedText(const QString &server, const QString &clientText);
 // The server of alias() the next connection tries first: the one that answered last, or,
 // after a lost session, the one after it.
 DbConfig::Server preferredServer();
