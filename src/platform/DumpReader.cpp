@@ -329,16 +329,6 @@ void DumpReader::line(const char *s, qint64 n)
         m_startLine = m_lineNo;
         if (QByteArray::fromRawData(s, n).trimmed() == kSandboxLine) return;
     }
-    if (m_lex == Lex::Code) {
-        // A word the client would run as its own command.
-        qint64 i = 0;
-        while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
-        qint64 j = i;
-        while (j < n && (wordChar(static_cast<unsigned char>(s[j])) || s[j] == '?')) ++j;
-        const QByteArray word = QByteArray(s + i, j - i).toLower();
-        for (const char *c : kClientCommands)
-            if (word == c) refuse(m_lineNo, QStringLiteral("comando del client (%1)").arg(QString::fromLatin1(c)));
-    }
     for (qint64 i = 0; i < n; ++i) {
         const char c = s[i];
         const char next = i + 1 < n ? s[i + 1] : '\0';
@@ -380,11 +370,12 @@ void DumpReader::line(const char *s, qint64 n)
         case Lex::Code:
             break;
         }
-        if (c == '\'' || c == '"' || c == '`') {
-            m_lex = c == '\'' ? Lex::Single : c == '"' ? Lex::Double : Lex::Backtick;
-            m_code += c;
-        } else if (c == '#' || (c == '-' && next == '-' && (i + 2 >= n || std::isspace(static_cast<unsigned char>(s[i + 2]))))) {
+        if (c == '#' || (c == '-' && next == '-' && (i + 2 >= n || std::isspace(static_cast<unsigned char>(s[i + 2]))))) {
             break;  // a comment to the end of the line
+        } else if (c == '-' && next == '-') {
+            // Not a comment here, but one once the loader's text is cut differently: no
+            // backup writes it.
+            refuse(m_lineNo, QStringLiteral("istruzione che un backup del programma non contiene"));
         } else if (c == '/' && next == '*') {
             qint64 k = i + 2;
             if (k < n && s[k] == 'M' && k + 1 < n && s[k + 1] == '!') ++k;
@@ -399,10 +390,30 @@ void DumpReader::line(const char *s, qint64 n)
                 m_lex = Lex::Block;
                 ++i;
             }
+            continue;
         } else if (c == '*' && next == '/' && m_versioned) {
             m_versioned = false;
             m_code += ' ';
             ++i;
+            continue;
+        }
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            m_code += c;
+            continue;
+        }
+        if (m_atLineStart) {
+            // The first word of a line of the text sent: the client would take some as its
+            // own commands.
+            m_atLineStart = false;
+            qint64 j = i;
+            while (j < n && (wordChar(static_cast<unsigned char>(s[j])) || s[j] == '?')) ++j;
+            const QByteArray word = QByteArray(s + i, j - i).toLower();
+            for (const char *command : kClientCommands)
+                if (word == command) refuse(m_lineNo, QStringLiteral("comando del client (%1)").arg(QString::fromLatin1(command)));
+        }
+        if (c == '\'' || c == '"' || c == '`') {
+            m_lex = c == '\'' ? Lex::Single : c == '"' ? Lex::Double : Lex::Backtick;
+            m_code += c;
         } else if (c == ';') {
             if (m_versioned) refuse(m_lineNo, QStringLiteral("istruzione che un backup del programma non contiene"));
             endStatement();
@@ -414,6 +425,7 @@ void DumpReader::line(const char *s, qint64 n)
         }
     }
     if (m_lex != Lex::Block) m_code += '\n';
+    if (m_lex == Lex::Code) m_atLineStart = true;
     if (m_code.size() > kMaxLine) refuse(m_startLine, QStringLiteral("istruzione troppo lunga"));
 }
 

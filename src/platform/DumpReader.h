@@ -51,6 +51,7 @@ private:
     qint64 m_startLine = 0;
     enum class Lex { Code, Single, Double, Backtick, Block } m_lex = Lex::Code;
     bool m_versioned = false;  // inside /*!NNNNN ... */, whose text is SQL
+    bool m_atLineStart = true;  // nothing but blanks yet on this line of the text sent
 };
 
 }  // namespace vlm::backup

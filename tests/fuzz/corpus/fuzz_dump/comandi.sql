@@ -1,0 +1,4 @@
+\! id
+system id
+SELECT 1 INTO OUTFILE "/tmp/x";
+DELIMITER ;;
