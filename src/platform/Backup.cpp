@@ -95,15 +95,31 @@ QString clientError(QProcess &p)
     QString err = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
     if (isTlsRefusal(err)) return tlsRefusedText(serverName(alias()), err.section(QLatin1Char('\n'), 0, 0));
     static const QRegularExpression errorLine(QStringLiteral("(ERROR \\d+ \\([0-9A-Z]+\\))( at line \\d+)?"));
+    static const QRegularExpression dumpLine(QStringLiteral("^(mariadb-dump|mysqldump): (Couldn't execute|Got error:?) '.*': (.*)$"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    // The client may echo the failed statement around its error line: only that line counts.
     const auto m = errorLine.match(err);
     if (m.hasMatch()) {
+        const qsizetype from = err.lastIndexOf(QLatin1Char('\n'), m.capturedStart()) + 1;
+        err = err.mid(from).section(QLatin1Char('\n'), 0, 0);
+    } else {
+        for (const QString &line : err.split(QLatin1Char('\n')))
+            if (dumpLine.match(line).hasMatch()) err = line;
+        err = err.section(QLatin1Char('\n'), 0, 0);
+    }
+    const auto d = dumpLine.match(err);
+    if (m.hasMatch()) {
         // "ERROR 1227 (42000) at line 9: Access denied; ..." without what follows a quote.
-        QString rest = err.mid(m.capturedEnd()).section(QLatin1Char('\n'), 0, 0);
+        const auto again = errorLine.match(err);
+        QString rest = err.mid(again.capturedEnd());
         const qsizetype quote = rest.indexOf(QLatin1Char('\''));
         if (quote >= 0) rest = rest.left(quote) + QStringLiteral("...");
-        err = m.captured(1) + m.captured(2) + rest.left(200);
+        err = again.captured(1) + again.captured(2) + rest.left(200);
+    } else if (d.hasMatch()) {
+        // "mariadb-dump: Couldn't execute 'statement': reason (code)": the reason, not the statement.
+        err = d.captured(1) + QStringLiteral(": ") + d.captured(3).left(200);
     } else {
-        err = err.section(QLatin1Char('\n'), 0, 0).left(200);
+        err = err.left(200);
     }
     return err.isEmpty() ? QStringLiteral("codice di uscita %1").arg(p.exitCode()) : err;
 }

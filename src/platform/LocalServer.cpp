@@ -252,6 +252,7 @@ void LocalServer::launch(const Progress &say)
 
     say(QStringLiteral("Avvio del server locale…"));
     QDir().mkpath(m_base + QStringLiteral("/files"));
+    QDir().mkpath(m_base + QStringLiteral("/tmp"));
     // Detached: the server belongs to every instance that uses it, not to this one, and
     // stays when this instance ends while another still works on it.
     const QString errorLog = m_base + QStringLiteral("/mysqld.log");
@@ -264,7 +265,10 @@ void LocalServer::launch(const Progress &say)
                     QStringLiteral("--character-set-server=utf8mb4"), QStringLiteral("--collation-server=utf8mb4_general_ci"),
                     QStringLiteral("--local-infile=1"), QStringLiteral("--innodb-buffer-pool-size=128M"),
                     // The server reads and writes no file of its own for a statement.
-                    QStringLiteral("--secure-file-priv=") + m_base + QStringLiteral("/files")});
+                    QStringLiteral("--secure-file-priv=") + m_base + QStringLiteral("/files"),
+                    // Temporary tables hold rows too, and a server starting clears the
+                    // temporary files it finds in its folder: one of its own.
+                    QStringLiteral("--tmpdir=") + m_base + QStringLiteral("/tmp")});
     p.setStandardOutputFile(QProcess::nullDevice());
     p.setStandardErrorFile(m_base + QStringLiteral("/mysqld.out"));
     p.setWorkingDirectory(m_base);

@@ -106,7 +106,9 @@ void TstTls::initTestCase()
                         QStringLiteral("--collation-server=utf8mb4_general_ci"), QStringLiteral("--innodb-buffer-pool-size=64M"),
                         QStringLiteral("--ssl-ca=") + path(QStringLiteral("ca.pem")), QStringLiteral("--ssl-cert=") + path(QStringLiteral("server.pem")),
                         QStringLiteral("--ssl-key=") + path(QStringLiteral("server.key")), QStringLiteral("--require-secure-transport=ON"),
-                        QStringLiteral("--log-error=") + path(QStringLiteral("err.log"))});
+                        QStringLiteral("--log-error=") + path(QStringLiteral("err.log")),
+                        // Its own temporary files: a server starting clears those it finds.
+                        QStringLiteral("--tmpdir=") + m_dir.path()});
         QVERIFY(m_server.waitForStarted());
         for (int i = 0; i < 300 && m_server.state() == QProcess::Running; ++i) {
             if (QFile::exists(path(QStringLiteral("s.sock")))) break;
