@@ -21,6 +21,7 @@
 #include "support/Answerer.h"
 #include "support/ModuleWindows.h"
 #include "support/TestDb.h"
+#include "support/Workstation.h"
 #include "volunteers/TFoEleVds.h"
 #include "volunteers/TFoVolontario.h"
 
@@ -276,7 +277,7 @@ int main(int argc, char **argv)
     TestDb::exec(QStringLiteral("insert into volontari(Nome, stato, Utente, LivelloF) values('Farmacista Bench', 'Attivo', 'bench.farma', 6)"));
     TestDb::exec(QStringLiteral("delete from Dati where NOME='INVIOSCADENZE'"));
     TestDb::exec(QStringLiteral("insert into Dati(NOME, VALORE) values('INVIOSCADENZE', date_format(current_date, '%d/%m/%Y'))"));
-    qputenv("USERNAME", "bench.farma");
+    vlmtest::setWorkstationUser("bench.farma");
     QTimer closer;
     QList<double> noticeAt;
     QElapsedTimer start;

@@ -5,6 +5,7 @@
 #include "platform/Form.h"
 #include "platform/Guard.h"
 #include "platform/MaskEdit.h"
+#include "platform/Password.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -59,9 +60,18 @@ void TFoLogin::MaskEdit1Exit()
         ~Closer() { d->accept(); }
     } closer{this};
 
+    // An empty login name is nobody's: a person imported without one is not a user.
+    const QString utente = Edit1->text().trimmed();
+    if (utente.isEmpty()) {
+        vlm::messageBox(QStringLiteral("Errore"), QStringLiteral("Utente non riconosciuto"), QMessageBox::Critical);
+        vlm::disconnect(vlm::kDB);
+        m_id = -1;
+        return;
+    }
+
     vlm::Query q(vlm::kDB);
     q.add(QStringLiteral("select password,ID,LivelloF+(LivelloM*10)+(LivelloS*100)+(LivelloV*1000)+(LivelloA*10000)+(LivelloP*100000) Livello,Nome from volontari where UPPER(utente)=UPPER(:UTT)"));
-    q.bindText(QStringLiteral("UTT"), Edit1->text().trimmed());
+    q.bindText(QStringLiteral("UTT"), utente);
     try {
         q.open();
     } catch (...) {
@@ -76,16 +86,45 @@ void TFoLogin::MaskEdit1Exit()
         m_id = -1;
         return;
     }
-    if (q.str(QStringLiteral("password")).trimmed() == MaskEdit1->text().trimmed()) {
-        m_id = q.integer(QStringLiteral("ID"));
-        m_livello = q.integer(QStringLiteral("Livello"));
-        m_nome = q.str(QStringLiteral("Nome"));
-        q.close();
-        vlm::disconnect(vlm::kDB);
-    } else {
-        q.close();
+    // The stored password is a hash; one stored by an older program is still the text
+    // itself, which logs in once when equal and is then replaced by its hash. An empty
+    // one is no password: that person logs in only silently, on his own workstation.
+    const QString stored = q.str(QStringLiteral("password"));
+    const QString typed = MaskEdit1->text().trimmed();
+    const qint64 id = q.integer(QStringLiteral("ID"));
+    const qint64 livello = q.integer(QStringLiteral("Livello"));
+    const QString nome = q.str(QStringLiteral("Nome"));
+    q.close();
+    if (!vlm::password::matches(stored.trimmed(), typed)) {
         vlm::disconnect(vlm::kDB);
         vlm::messageBox(QStringLiteral("Errore"), QStringLiteral("Password non riconosciuta"), QMessageBox::Critical);
         m_id = -1;
+        return;
     }
+    if (!vlm::password::isHash(stored.trimmed())) {
+        try {
+            storeHash(id, stored, typed);
+        } catch (...) {
+            vlm::disconnect(vlm::kDB);
+            m_id = -1;
+            throw;
+        }
+    }
+    m_id = id;
+    m_livello = livello;
+    m_nome = nome;
+    vlm::disconnect(vlm::kDB);
+}
+
+void TFoLogin::storeHash(qint64 id, const QString &plain, const QString &typed)
+{
+    // Only the plain text just checked is replaced, byte for byte (a binary collation
+    // without padding: the column's own compares ignore case and trailing blanks): a
+    // password another desk set meanwhile stays as that desk stored it.
+    vlm::Query u(vlm::kDB);
+    u.add(QStringLiteral("update volontari set Password=:PSS where ID=:IDV and Password COLLATE utf8mb4_nopad_bin=:OLD"));
+    u.bindText(QStringLiteral("PSS"), vlm::password::hash(typed));
+    u.bindInt(QStringLiteral("IDV"), id);
+    u.bindText(QStringLiteral("OLD"), plain);
+    u.exec();
 }

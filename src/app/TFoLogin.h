@@ -22,13 +22,16 @@ public:
     QLineEdit *Edit1;
     vlm::MaskEdit *MaskEdit1;
 
-    // The check (MaskEdit1Exit): runs the login query and closes the dialog.
+    // The check (MaskEdit1Exit): runs the login query and closes the dialog. A password
+    // still stored as plain text that logs in is replaced by its hash.
     void MaskEdit1Exit();
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    static void storeHash(qint64 id, const QString &plain, const QString &typed);
+
     qint64 m_id = 0;
     qint64 m_livello = 0;
     QString m_nome;

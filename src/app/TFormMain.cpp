@@ -220,9 +220,16 @@ void TFormMain::silentLogin()
 {
     m_userId = -1;
     m_areaDigit = -1;
+    // The workstation's account as the system knows it (never an environment variable);
+    // an empty name is nobody's, not that of a person without a login name.
+    const QString account = env::userName().trimmed();
+    if (account.isEmpty()) {
+        setLoggedOut();
+        return;
+    }
     Query q(kDB);
     q.add(QStringLiteral("select password,ID,LivelloF+(LivelloM*10)+(LivelloS*100)+(LivelloV*1000)+(LivelloA*10000)+(LivelloP*100000) Livello,Nome from volontari where UPPER(utente)=UPPER(:UTT)"));
-    q.bindText(QStringLiteral("UTT"), env::userName().trimmed());
+    q.bindText(QStringLiteral("UTT"), account);
     q.open();
     if (q.isEmpty()) {
         setLoggedOut();

@@ -6,17 +6,52 @@
 #include <QStandardPaths>
 #include <QtGlobal>
 
+#include <optional>
+
+#if defined(Q_OS_WIN)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#include <lmcons.h>  // UNLEN
+#else
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
+#endif
+
 namespace vlm::env {
 
 static QString var(const char *name) { return qEnvironmentVariable(name); }
 
+static std::optional<QString> &userNameForTests()
+{
+    static std::optional<QString> name;
+    return name;
+}
+
+void setUserNameForTests(const std::optional<QString> &name) { userNameForTests() = name; }
+
+// Asked of the operating system, never of the environment: USER, USERNAME and LOGNAME are
+// whatever the program was started with (`USER=RossiM valdrena`), and the silent login
+// would trust them.
 QString userName()
 {
-    QString u = var("USERNAME");
-    if (u.trimmed().isEmpty()) u = var("USER");
-    if (u.trimmed().isEmpty()) u = var("LOGNAME");
-    if (u.trimmed().isEmpty()) u = QFileInfo(QDir::homePath()).owner();  // the account itself
-    return u;
+    if (userNameForTests()) return *userNameForTests();
+#if defined(Q_OS_WIN)
+    wchar_t buf[UNLEN + 1];
+    DWORD n = UNLEN + 1;
+    if (!GetUserNameW(buf, &n) || n == 0) return QString();
+    return QString::fromWCharArray(buf, static_cast<int>(n) - 1);  // n counts the closing NUL
+#else
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    if (size <= 0) size = 16384;
+    std::vector<char> buf(static_cast<size_t>(size));
+    passwd pw{};
+    passwd *found = nullptr;
+    if (getpwuid_r(geteuid(), &pw, buf.data(), buf.size(), &found) != 0 || !found || !found->pw_name) return QString();
+    return QString::fromLocal8Bit(found->pw_name);
+#endif
 }
 
 QString computerName()

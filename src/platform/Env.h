@@ -1,10 +1,13 @@
 #pragma once
 #include <QString>
+#include <optional>
 
 // What the program reads from the workstation it runs on.
 namespace vlm::env {
 
-QString userName();      // USERNAME, else USER, else the account name
+QString userName();      // the account the program runs as, from the system (never the environment)
+// Tests only: userName() answers `name` instead of the account; std::nullopt ends that.
+void setUserNameForTests(const std::optional<QString> &name);
 QString computerName();  // COMPUTERNAME, else the host name
 QString tempDir();       // VLM_TEMP_DIR, else "posta" in the user's data folder (created)
 QString exportDir();     // VLM_EXPORT_DIR, else "Valdrena" in the user's documents (not created)

@@ -232,7 +232,7 @@ void LocalServer::launch(const Progress &say)
 
     // The account the server runs as: the owner of its own folder, that is whoever runs the program.
     QString user = QFileInfo(m_base).owner();
-    if (user.isEmpty()) user = qEnvironmentVariable("USER", env::userName());
+    if (user.isEmpty()) user = env::userName();
 
     if (!QDir(data + QStringLiteral("/mysql")).exists()) {
         say(QStringLiteral("Creazione del database locale…"));

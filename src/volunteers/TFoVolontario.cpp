@@ -10,6 +10,7 @@
 #include "platform/GridTable.h"
 #include "platform/Guard.h"
 #include "platform/MaskEdit.h"
+#include "platform/Password.h"
 #include "shifts/TFoDispo.h"
 #include "volunteers/TFoTitoli.h"
 
@@ -365,7 +366,8 @@ TFoVolontario::TFoVolontario(QWidget *parent) : RecordWindow(parent)
     text("Professione", "PRF", Edit9);
     m_fields.masked(QStringLiteral("Codicefiscale"), QStringLiteral("CDF"), MaskEdit2);
     text("Utente", "UTE", Utente);
-    text("Password", "PSS", Password);
+    // The password is not in the table: its box never shows what is stored (a hash), and
+    // the save binds it by hand below.
     text("LivelloA1", "LA1", ComboBox4);
     // Preferences: "SI" when ticked, the empty text otherwise.
     const std::pair<const char *, const char *> prefs[12] = {
@@ -495,6 +497,7 @@ void TFoVolontario::FormActivate()
     }
     if (MaskEdit7->text().trimmed().isEmpty()) MaskEdit7->setText(QStringLiteral("0"));
     if (MaskEdit8->text().trimmed().isEmpty()) MaskEdit8->setText(QStringLiteral("0"));
+    Password->clear();  // empty: the stored password stays unless a new one is typed
     TbS.close();
 
     applyAccess();
@@ -837,7 +840,7 @@ void TFoVolontario::Button1Click()
     // 1. Defaults, written into the boxes before anything is stored.
     if (Utente->text().isEmpty()) Utente->setText(defaultLogin(Nome->text()));
     if (ComboBox1->currentText().isEmpty()) ComboBox1->setEditText(QStringLiteral("Attivo"));
-    if (Password->text().isEmpty()) Password->setText(QStringLiteral("9573"));
+    // No default password: a person saved without one has none and logs in only silently.
     for (QLineEdit *e : levels())
         if (e->text().isEmpty()) e->setText(QStringLiteral("4"));
 
@@ -858,7 +861,7 @@ void TFoVolontario::Button1Click()
         SQL1.add(QStringLiteral(
             "Update volontari set stato=:STA,Nome=:NOM,Cellulare=:CEL,Cellulare2=:CE1,Telefono=:TLF,Indirizzo=:IND,"
             "CAP=:CPA,Citta=:CIT,Provincia=:PRV,Mail=:MAI,Sesso=:SES,Luogodinascita=:LDN,Datadinascita=:DTN,"
-            "Titolodistudio=:TDS,Professione=:PRF,Codicefiscale=:CDF,Utente=:UTE,Password=:PSS,LivelloA1=:LA1, "
+            "Titolodistudio=:TDS,Professione=:PRF,Codicefiscale=:CDF,Utente=:UTE,Password=COALESCE(:PSS,Password),LivelloA1=:LA1, "
             "Area1=:AR1,Area2=:AR2,Area3=:AR3,Area4=:AR4,Area5=:AR5,Area6=:AR6,Ordinarie=:ORD,Emergenza=:EME,Opem=:OPM, "
             "LivelloF=:LVF,LivelloM=:LVM,LivelloS=:LVS,LivelloV=:LVV,LivelloA=:LVA,LivelloP=:LVP,TipoDoc=:TDC,"
             "Documento=:DOC, EnteDoc=:EDC,Datadoc=:DDC,ScadDoc=:SDC,TipoDoc2=:TD2,Documento2=:DO2,EnteDoc2=:ED2,"
@@ -875,6 +878,12 @@ void TFoVolontario::Button1Click()
     }
     SQL1.bindText(QStringLiteral("PSO"), numberText(MaskEdit7));
     SQL1.bindText(QStringLiteral("ALZ"), numberText(MaskEdit8));
+    // The password: a typed one is stored as its hash (blanks around it are dropped, as the
+    // login drops them); an empty box keeps the stored one, and a new person has none.
+    const QString typedPassword = Password->text().trimmed();
+    if (!typedPassword.isEmpty()) SQL1.bindText(QStringLiteral("PSS"), password::hash(typedPassword));
+    else if (m_id < 1) SQL1.bindText(QStringLiteral("PSS"), QString());
+    else SQL1.bindNull(QStringLiteral("PSS"));
 
     // 4-8. The person, its clothing and its availability in one transaction on the shared
     // connection; a new person's key is read on the same connection before the commit, so
@@ -959,6 +968,7 @@ void TFoVolontario::Button1Click()
         m_id = id;
         Codice->setText(QString::number(m_id));
     }
+    Password->clear();  // stored: the box is empty again, as after a load
     m_slotsShown = slotTicks();
 
     // 9. Audit log of a change of role or state.

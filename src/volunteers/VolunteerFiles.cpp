@@ -133,6 +133,8 @@ void insertPerson(const ImportLine &l, const QString &codiceFiscale)
             .bindText(QStringLiteral("CDF"), l.at(3))
             .bindText(QStringLiteral("NTE"), QString());
     }
+    // No login name and no password: an imported person is nobody's login (an empty name
+    // matches no one, an empty password opens nothing) until his record gives him both.
     for (const char *p : {"SES", "TDS", "PRF", "NTP", "UTE", "PSS", "ORD", "EME", "OPM"})
         q.bindText(QString::fromLatin1(p), QString());
     q.bindText(QStringLiteral("LA1"), QStringLiteral("Temporaneo"));

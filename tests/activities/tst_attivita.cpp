@@ -12,6 +12,7 @@
 #include "platform/Controls.h"
 #include "support/Answerer.h"
 #include "support/TestDb.h"
+#include "support/Workstation.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -633,7 +634,7 @@ void TstAttivita::mainWindowEntry()
 {
     TestDb::addPerson(QStringLiteral("Desk Dora"), QStringLiteral("Utente,Password,LivelloA"), QStringLiteral("'dora','pw',9"));
     addActivity(QStringLiteral("CBASE"), QStringLiteral("2026-02-01"), QStringLiteral("2026-04-30"), QStringLiteral("Base"));
-    qputenv("USERNAME", "dora");
+    vlmtest::setWorkstationUser("dora");
     TFormMain main;
     QVERIFY(main.userId() > 0);
     QSignalSpy opened(&main, &TFormMain::entryOpened);

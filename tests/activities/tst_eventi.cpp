@@ -12,6 +12,7 @@
 #include "support/Answerer.h"
 #include "support/MailCapture.h"
 #include "support/TestDb.h"
+#include "support/Workstation.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -581,7 +582,7 @@ void TstEventi::mainWindowEntry()
     TestDb::addPerson(QStringLiteral("Desk Dora"), QStringLiteral("Utente,Password,LivelloS"), QStringLiteral("'dora','pw',6"));
     const qint64 mario = TestDb::addPerson(QStringLiteral("Rossi Mario"));
     addEvent(2, QStringLiteral("Fiera"));
-    qputenv("USERNAME", "dora");
+    vlmtest::setWorkstationUser("dora");
     TFormMain main;
     QVERIFY(main.userId() > 0);
     QSignalSpy opened(&main, &TFormMain::entryOpened);

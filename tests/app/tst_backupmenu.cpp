@@ -6,6 +6,7 @@
 #include "platform/Db.h"
 #include "support/Answerer.h"
 #include "support/TestDb.h"
+#include "support/Workstation.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -70,13 +71,13 @@ void TstBackupMenu::onlyForTheHighestLevel()
 {
     addUser(QStringLiteral("capo"), 9);
     addUser(QStringLiteral("quasi"), 8);
-    qputenv("USERNAME", "quasi");
+    vlmtest::setWorkstationUser("quasi");
     {
         TFormMain w;
         QVERIFY(w.userId() > 0);
         QVERIFY(!w.Backup1->menuAction()->isVisible());
     }
-    qputenv("USERNAME", "capo");
+    vlmtest::setWorkstationUser("capo");
     TFormMain w;
     QVERIFY(w.Backup1->menuAction()->isVisible());
     w.Login1->trigger();  // logout
@@ -86,7 +87,7 @@ void TstBackupMenu::onlyForTheHighestLevel()
 void TstBackupMenu::backupNowThenRestore()
 {
     addUser(QStringLiteral("capo"), 9);
-    qputenv("USERNAME", "capo");
+    vlmtest::setWorkstationUser("capo");
     TFormMain w;
     const QString before = elenchi();
     Answerer a;
@@ -136,7 +137,7 @@ void TstBackupMenu::backupNowThenRestore()
 void TstBackupMenu::folderChosenAtTheWorkstation()
 {
     addUser(QStringLiteral("capo"), 9);
-    qputenv("USERNAME", "capo");
+    vlmtest::setWorkstationUser("capo");
     TFormMain w;
     Answerer a;
     // Fixed by the setting: said so, nothing asked.

@@ -1,5 +1,7 @@
-// The main window: silent login, the login dialog, logout, the access digits and the
-// dispatch rules of the entries.
+// The main window: silent login (by the system's account, never the environment), the
+// login dialog (hashed passwords, plain ones replaced at their first login, no login
+// without a name or a password), logout, the access digits and the dispatch rules of the
+// entries.
 #include "app/TFoLogin.h"
 #include "app/TFoScCheck.h"
 #include "app/TFormMain.h"
@@ -7,11 +9,14 @@
 #include "core/Services.h"
 #include "platform/Db.h"
 #include "platform/Log.h"
+#include "platform/Env.h"
 #include "platform/MaskEdit.h"
+#include "platform/Password.h"
 #include "support/OutOfReach.h"
 #include "support/Answerer.h"
 #include "support/MailCapture.h"
 #include "support/TestDb.h"
+#include "support/Workstation.h"
 #include "volunteers/TFoPatenti.h"
 
 #include <QAction>
@@ -23,6 +28,9 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+
+#include <pwd.h>
+#include <unistd.h>
 
 using vlmtest::Answerer;
 using vlmtest::TestDb;
@@ -36,6 +44,18 @@ qint64 addUser(const QString &nome, const QString &utente, const QString &passwo
                              QStringLiteral("'%1','%2',%3,%4,%5,%6,%7,%8")
                                  .arg(utente, password)
                                  .arg(lv[0]).arg(lv[1]).arg(lv[2]).arg(lv[3]).arg(lv[4]).arg(lv[5]));
+}
+
+// The account the tests run under, asked of the system on its own here.
+QString systemAccount()
+{
+    const passwd *pw = getpwuid(geteuid());
+    return pw ? QString::fromLocal8Bit(pw->pw_name) : QString();
+}
+
+QString storedPassword(qint64 id)
+{
+    return TestDb::scalar(QStringLiteral("select Password from volontari where ID=%1").arg(id)).toString();
 }
 
 // Fills the login dialog when it appears and presses Enter in the password box.
@@ -70,7 +90,7 @@ private Q_SLOTS:
     void init()
     {
         TestDb::reset();
-        qputenv("USERNAME", "nessuno.qui");
+        vlmtest::setWorkstationUser("nessuno.qui");
     }
     void cleanupTestCase() { TestDb::dropProgram(); }
 
@@ -79,8 +99,12 @@ private Q_SLOTS:
     void silentLoginIgnoresCase();
     void silentLoginWithoutAccount();
     void silentLoginServerErrorOpensLoggedOut();
+    void silentLoginBySystemAccountNotEnvironment();
+    void silentLoginEmptyNameIsNobody();
     void dialogLogin_data();
     void dialogLogin();
+    void plainPasswordBecomesHashAtFirstLogin();
+    void noPasswordNoDialogLogin();
     void dialogClosedWithoutCheck();
     void levelSpillsIntoNextDigit();
     void logoutAndOpzioni();
@@ -118,7 +142,7 @@ void TstMainWindow::digitExtraction()
 void TstMainWindow::silentLoginIgnoresCase()
 {
     const qint64 id = addUser(QStringLiteral("Bianchi Marco"), QStringLiteral("MBianchi"), QStringLiteral("x"), {9, 1, 7, 0, 0, 0});
-    qputenv("USERNAME", "  mbianchi ");
+    vlmtest::setWorkstationUser("  mbianchi ");
     TFormMain w;
     QCOMPARE(w.userId(), id);
     QCOMPARE(w.livello(), qint64(709 + 10));
@@ -154,18 +178,73 @@ void TstMainWindow::silentLoginServerErrorOpensLoggedOut()
     QCOMPARE(a.messages()[0].icon, QMessageBox::Critical);
 }
 
+// USER, USERNAME and LOGNAME naming another person with a login log nobody in; the
+// account the program runs as, from the system, does.
+void TstMainWindow::silentLoginBySystemAccountNotEnvironment()
+{
+    const QString me = systemAccount();
+    QVERIFY(!me.isEmpty());
+    vlmtest::realWorkstationUser();
+    QCOMPARE(vlm::env::userName(), me);
+    const QByteArray saved[3] = {qgetenv("USERNAME"), qgetenv("USER"), qgetenv("LOGNAME")};
+    const char *vars[3] = {"USERNAME", "USER", "LOGNAME"};
+    addUser(QStringLiteral("Rossi Mario"), QStringLiteral("RossiM"), QStringLiteral("x"), {9, 9, 9, 9, 9, 9});
+    for (const char *v : vars) qputenv(v, "RossiM");
+    {
+        TFormMain w;
+        QVERIFY(w.userId() <= 0);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Velmora Valdrena"));
+        QCOMPARE(vlm::env::userName(), me);
+    }
+    // The account itself, written in other letters as the login name may be.
+    const qint64 id = addUser(QStringLiteral("Amministratore Desk"), me.toUpper(), QString(), {1, 1, 1, 1, 1, 1});
+    {
+        TFormMain w;
+        QCOMPARE(w.userId(), id);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Velmora Valdrena Amministratore Desk"));
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (saved[i].isNull()) qunsetenv(vars[i]);
+        else qputenv(vars[i], saved[i]);
+    }
+}
+
+// A person without a login name (as the import leaves him) is not logged in silently by an
+// account whose name is empty or blank.
+void TstMainWindow::silentLoginEmptyNameIsNobody()
+{
+    addUser(QStringLiteral("Importato Uno"), QString(), QString(), {9, 9, 9, 9, 9, 9});
+    for (const QByteArray &name : {QByteArray(""), QByteArray("   ")}) {
+        vlmtest::setWorkstationUser(name);
+        TFormMain w;
+        QVERIFY(w.userId() <= 0);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Velmora Valdrena"));
+        QVERIFY(!vlm::isConnected(QStringLiteral("DB")));
+    }
+}
+
 void TstMainWindow::dialogLogin_data()
 {
     QTest::addColumn<QString>("stored");      // Utente of the account
-    QTest::addColumn<QString>("storedPass");  // its Password
+    QTest::addColumn<QString>("storedPass");  // its Password ("#" and a text: the hash of the text)
     QTest::addColumn<QString>("user");        // typed
     QTest::addColumn<QString>("pass");        // typed
     QTest::addColumn<QString>("message");     // expected box, empty for a successful login
     QTest::newRow("blanks ignored") << "anna" << " segreta " << "  ANNA " << "segreta  " << "";
     QTest::newRow("password case differs") << "anna" << "Segreta" << "anna" << "segreta" << "Password non riconosciuta";
     QTest::newRow("unknown user") << "anna" << "x" << "annamaria" << "x" << "Utente non riconosciuto";
-    QTest::newRow("empty user, empty password") << "" << "" << "" << "" << "";
+    // A person without a login name (an imported one) is nobody's login.
+    QTest::newRow("empty user, empty password") << "" << "" << "" << "" << "Utente non riconosciuto";
+    QTest::newRow("blank user, empty password") << "" << "" << "   " << "" << "Utente non riconosciuto";
+    QTest::newRow("empty user, same password") << "" << "x" << "" << "x" << "Utente non riconosciuto";
+    // No stored password is no password: it opens nothing, not even with an empty box.
+    QTest::newRow("no password, empty typed") << "anna" << "" << "anna" << "" << "Password non riconosciuta";
+    QTest::newRow("no password, blanks typed") << "anna" << "" << "anna" << "  " << "Password non riconosciuta";
     QTest::newRow("apostrophe in the name") << "d'angelo" << "p" << "D'Angelo" << "p" << "";
+    QTest::newRow("hash") << "anna" << "#Segreta" << "anna" << " Segreta " << "";
+    QTest::newRow("hash, case differs") << "anna" << "#Segreta" << "anna" << "segreta" << "Password non riconosciuta";
+    QTest::newRow("hash, typed the hash") << "anna" << "#Segreta" << "anna" << "=" << "Password non riconosciuta";
+    QTest::newRow("accented password") << "anna" << "perché" << "anna" << "perché" << "";
 }
 
 void TstMainWindow::dialogLogin()
@@ -175,6 +254,8 @@ void TstMainWindow::dialogLogin()
     QFETCH(QString, user);
     QFETCH(QString, pass);
     QFETCH(QString, message);
+    if (storedPass.startsWith(QLatin1Char('#'))) storedPass = vlm::password::hash(storedPass.mid(1));
+    if (pass == QLatin1String("=")) pass = storedPass;
     vlm::Query q(QStringLiteral("TEST"));
     q.add(QStringLiteral("insert into volontari(Nome,Utente,Password,LivelloS) values('Neri Anna',:UTT,:PWD,7)"));
     q.bindText(QStringLiteral("UTT"), stored).bindText(QStringLiteral("PWD"), storedPass);
@@ -193,6 +274,11 @@ void TstMainWindow::dialogLogin()
         QCOMPARE(w.areaDigit(), 7);  // "Login" asks for the services digit
         QCOMPARE(w.windowTitle(), QStringLiteral("Velmora Valdrena Neri Anna"));
         QCOMPARE(w.Login1->text(), QStringLiteral("Logout"));
+        // Whatever it was, the stored password is a hash of what was typed now.
+        const QString now = storedPassword(id);
+        QVERIFY2(vlm::password::isHash(now), qPrintable(now));
+        QVERIFY(vlm::password::matches(now, pass.trimmed()));
+        if (vlm::password::isHash(storedPass)) QCOMPARE(now, storedPass);  // a hash stays as it is
     } else {
         QCOMPARE(a.messages().size(), 1);
         QCOMPARE(a.messages()[0].caption, QStringLiteral("Errore"));
@@ -200,7 +286,56 @@ void TstMainWindow::dialogLogin()
         QCOMPARE(w.userId(), -1);
         QCOMPARE(w.windowTitle(), QStringLiteral("Velmora Valdrena"));
         QCOMPARE(w.Login1->text(), QStringLiteral("Login"));
+        QCOMPARE(storedPassword(id), storedPass);  // a refused login changes nothing
     }
+}
+
+// A password kept as plain text by an older program logs in once as it is and is then
+// stored as its hash: the same password still logs in, one in other letters does not.
+void TstMainWindow::plainPasswordBecomesHashAtFirstLogin()
+{
+    const qint64 id = addUser(QStringLiteral("Neri Anna"), QStringLiteral("anna"), QStringLiteral("Segreta9"), {0, 0, 9, 0, 0, 0});
+    TFormMain w;
+    Answerer a;
+    typeLogin(a, QStringLiteral("anna"), QStringLiteral("Segreta9"));
+    w.Login1->trigger();
+    QCOMPARE(w.userId(), id);
+    const QString hash = storedPassword(id);
+    QVERIFY2(hash.startsWith(QLatin1String("$argon2id$")), qPrintable(hash));
+    QVERIFY(hash.size() <= 100);  // fits volontari.Password
+    QVERIFY(!hash.contains(QLatin1String("Segreta9")));
+    QVERIFY(!vlm::isConnected(QStringLiteral("DB")));
+
+    w.Login1->trigger();  // logout
+    typeLogin(a, QStringLiteral("anna"), QStringLiteral("Segreta9"));
+    w.Login1->trigger();
+    QCOMPARE(w.userId(), id);
+    QCOMPARE(storedPassword(id), hash);  // verified, not hashed again
+    QVERIFY(a.messages().isEmpty());
+
+    w.Login1->trigger();  // logout
+    typeLogin(a, QStringLiteral("anna"), QStringLiteral("segreta9"));
+    w.Login1->trigger();
+    QCOMPARE(w.userId(), -1);
+    QCOMPARE(a.texts(), QStringList{QStringLiteral("Password non riconosciuta")});
+    QCOMPARE(storedPassword(id), hash);
+}
+
+// The local server's administrator has no password: silently logged in on his own
+// workstation, after "Logout" the dialog does not let him in until his record gives him one.
+void TstMainWindow::noPasswordNoDialogLogin()
+{
+    const qint64 id = addUser(QStringLiteral("Amministratore desk"), QStringLiteral("desk"), QString(), {9, 9, 9, 9, 9, 9});
+    vlmtest::setWorkstationUser("desk");
+    TFormMain w;
+    QCOMPARE(w.userId(), id);
+    w.Login1->trigger();  // logout
+    Answerer a;
+    typeLogin(a, QStringLiteral("desk"), QString());
+    w.Login1->trigger();
+    QCOMPARE(w.userId(), -1);
+    QCOMPARE(a.texts(), QStringList{QStringLiteral("Password non riconosciuta")});
+    QCOMPARE(storedPassword(id), QString());
 }
 
 void TstMainWindow::dialogClosedWithoutCheck()
@@ -223,7 +358,7 @@ void TstMainWindow::dialogClosedWithoutCheck()
 void TstMainWindow::levelSpillsIntoNextDigit()
 {
     addUser(QStringLiteral("Gialli Pia"), QStringLiteral("pia"), QStringLiteral("x"), {12, 3, 0, 0, 0, 0});
-    qputenv("USERNAME", "pia");
+    vlmtest::setWorkstationUser("pia");
     TFormMain w;
     QCOMPARE(w.livello(), qint64(42));
     QCOMPARE(w.areaDigit(), 2);
@@ -297,7 +432,7 @@ void TstMainWindow::entryRules()
     for (const Case &c : cases) {
         const QString login = QStringLiteral("u%1").arg(++n);
         addUser(QStringLiteral("Utente %1").arg(n), login, QStringLiteral("x"), c.lv);
-        qputenv("USERNAME", login.toUtf8());
+        vlmtest::setWorkstationUser(login.toUtf8());
         TFormMain w;
         QVERIFY(w.userId() > 0);
         Answerer a;  // no login dialog may appear: the user is logged in
@@ -356,7 +491,7 @@ void TstMainWindow::configMailNeedsNobodyDialog()
 void TstMainWindow::patentiGetsLastDigit()
 {
     addUser(QStringLiteral("Neri Anna"), QStringLiteral("anna"), QStringLiteral("pw"), {2, 0, 7, 0, 0, 0});
-    qputenv("USERNAME", "anna");
+    vlmtest::setWorkstationUser("anna");
     TFormMain w;
     QCOMPARE(w.areaDigit(), 2);
     Answerer a;
@@ -409,7 +544,7 @@ void TstMainWindow::startUpNoticeOnTopOfTheMainWindow()
     TestDb::exec(QStringLiteral("insert into Farmaci(NOME) values('Ossigeno')"));
     TestDb::exec(QStringLiteral("insert into Movimenti(IDF,QUANTITA,SCADENZA) values(LAST_INSERT_ID(),2,current_date - interval 3 day)"));
     addUser(QStringLiteral("Farmacista"), QStringLiteral("farma"), QString(), {6, 0, 0, 0, 0, 0});
-    qputenv("USERNAME", "farma");
+    vlmtest::setWorkstationUser("farma");
     Answerer a;
     QList<bool> mainShown;
     QList<QWidget *> parents;

@@ -4,6 +4,7 @@
 #include "support/Answerer.h"
 #include "support/MailCapture.h"
 #include "support/TestDb.h"
+#include "support/Workstation.h"
 #include "platform/Db.h"
 
 #include <QSqlQuery>
@@ -41,7 +42,7 @@ private Q_SLOTS:
     void init()
     {
         TestDb::reset();
-        qputenv("USERNAME", "nessuno");
+        vlmtest::setWorkstationUser("nessuno");
     }
     void cleanupTestCase() { TestDb::dropProgram(); }
 
@@ -135,11 +136,11 @@ void TstScadenze::startUpMailsOncePerDay()
     Answerer a;
     QStringList texts, captions;
     recordNotices(a, &texts, &captions);
-    qputenv("USERNAME", "autista");
+    vlmtest::setWorkstationUser("autista");
     { TFormMain w; }
     QCOMPARE(texts.size(), 0);
 
-    qputenv("USERNAME", "farma");
+    vlmtest::setWorkstationUser("farma");
     { TFormMain w; }
     { TFormMain w; }
     QCOMPARE(texts.size(), 2);  // shown at both starts
@@ -160,7 +161,7 @@ void TstScadenze::nothingToReportShowsNothing()
 {
     MailCapture mail;
     TestDb::addPerson(QStringLiteral("Farmacista"), QStringLiteral("Utente,LivelloF"), QStringLiteral("'farma',9"));
-    qputenv("USERNAME", "farma");
+    vlmtest::setWorkstationUser("farma");
     Answerer a;
     QStringList texts, captions;
     recordNotices(a, &texts, &captions);
@@ -181,7 +182,7 @@ void TstScadenze::startUpWithBadDateStopsWithErrorBox()
     TestDb::exec(QStringLiteral("insert into Movimenti(IDF,QUANTITA,SCADENZA) values(LAST_INSERT_ID(),2,'%1')").arg(day(0)));
     TestDb::exec(QStringLiteral("insert into Dati(NOME,VALORE) values('INVIOSCADENZE','ieri')"));
     TestDb::addPerson(QStringLiteral("Farmacista"), QStringLiteral("Utente,LivelloF"), QStringLiteral("'farma',7"));
-    qputenv("USERNAME", "farma");
+    vlmtest::setWorkstationUser("farma");
     Answerer a;
     QStringList texts, captions;
     recordNotices(a, &texts, &captions);

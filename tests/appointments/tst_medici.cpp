@@ -6,6 +6,7 @@
 #include "platform/Db.h"
 #include "platform/GridTable.h"
 #include "services/ServiceFixtures.h"
+#include "support/Workstation.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -46,7 +47,7 @@ class TstMedici : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("USERNAME", "nessuno-di-questi");
+        vlmtest::setWorkstationUser("nessuno-di-questi");
         VLM_TEST_INIT;
     }
     void init() { TestDb::reset(); }

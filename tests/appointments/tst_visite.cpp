@@ -12,6 +12,7 @@
 #include "reports/TQR4.h"
 #include "platform/Controls.h"
 #include "services/ServiceFixtures.h"
+#include "support/Workstation.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -116,7 +117,7 @@ class TstVisite : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("USERNAME", "nessuno-di-questi");
+        vlmtest::setWorkstationUser("nessuno-di-questi");
         VLM_TEST_INIT;
         QVERIFY(m_pdfDir.isValid());
         qputenv("VLM_REPORT_DIR", m_pdfDir.path().toUtf8());

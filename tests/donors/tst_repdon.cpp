@@ -13,6 +13,7 @@
 #include "support/Answerer.h"
 #include "support/ProgressWatch.h"
 #include "support/TestDb.h"
+#include "support/Workstation.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -124,7 +125,7 @@ private Q_SLOTS:
     void init()
     {
         TestDb::reset();
-        qputenv("USERNAME", "nessuno.qui");
+        vlmtest::setWorkstationUser("nessuno.qui");
     }
     void cleanupTestCase() { TestDb::dropProgram(); }
 
@@ -400,7 +401,7 @@ void TstRepDon::menuEntry()
 {
     TestDb::addPerson(QStringLiteral("Capo Donatori"), QStringLiteral("Utente,Password,LivelloP"),
                       QStringLiteral("'capo','x',8"));
-    qputenv("USERNAME", "capo");
+    vlmtest::setWorkstationUser("capo");
     const qint64 rossi = addDonor(QStringLiteral("Rossi Mario"), QStringLiteral("1"), QStringLiteral("A+"));
     const QDate oggi = QDate::currentDate();
     addDonation(rossi, oggi.addDays(-30), QStringLiteral("00"));

@@ -11,6 +11,7 @@
 #include "support/Answerer.h"
 #include "support/MailCapture.h"
 #include "support/TestDb.h"
+#include "support/Workstation.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -467,7 +468,6 @@ void TstNotices::statisticsWindowControls()
 
 void TstNotices::mainWindowEntries()
 {
-    const QByteArray oldUser = qgetenv("USERNAME");
     TestDb::addPerson(QStringLiteral("Rossi Mario"), QStringLiteral("utente,password,LivelloS"),
                       QStringLiteral("'mrossi','pw',8"));
     TestDb::addPerson(QStringLiteral("Verdi Anna"), QStringLiteral("utente,password,LivelloS"),
@@ -488,7 +488,7 @@ void TstNotices::mainWindowEntries()
         {"nessuno", &TFormMain::ConfigMailClick, nullptr},  // no login offered
     };
     for (const Case &c : cases) {
-        qputenv("USERNAME", c.user);
+        vlmtest::setWorkstationUser(c.user);
         Answerer a;
         bool connectedInside = false;
         if (c.window)
@@ -516,21 +516,20 @@ void TstNotices::mainWindowEntries()
     }
 
     // "Notizie" with nobody logged in asks for the login first; abandoning it opens nothing.
-    qputenv("USERNAME", "nessuno");
+    vlmtest::setWorkstationUser("nessuno");
     Answerer a;
     a.onDialog(QStringLiteral("TFoLogin"), [](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
     TFormMain m;
     m.Notizie1->trigger();
     QCOMPARE(a.dialogsSeen(), QStringList{"TFoLogin"});
-    qputenv("USERNAME", oldUser);
+    vlmtest::realWorkstationUser();
 }
 
 void TstNotices::registerLivesWithMainWindow()
 {
-    const QByteArray oldUser = qgetenv("USERNAME");
     TestDb::addPerson(QStringLiteral("Rossi Mario"), QStringLiteral("utente,password"), QStringLiteral("'mrossi','pw'"));
     TestDb::exec("insert into Protocollo(ID,DATAREG,TITOLO) values (1,'2026-01-05','Delibera')");
-    qputenv("USERNAME", "mrossi");
+    vlmtest::setWorkstationUser("mrossi");
     Answerer a;
     QList<QPointer<TFoProt>> seen;
     QStringList operators;
@@ -553,7 +552,7 @@ void TstNotices::registerLivesWithMainWindow()
     QCOMPARE(spy.size(), 2);
     delete m;
     QVERIFY(seen[0].isNull());  // gone with the main window
-    qputenv("USERNAME", oldUser);
+    vlmtest::realWorkstationUser();
 }
 
 QTEST_MAIN(TstNotices)

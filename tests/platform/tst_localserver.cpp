@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <pwd.h>
+#include <unistd.h>
+
 class TstLocalServer : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -28,6 +31,22 @@ private:
 };
 
 namespace {
+
+// The account the tests run under, asked of the system as the program asks it.
+QString osAccount()
+{
+    const passwd *pw = getpwuid(geteuid());
+    return pw ? QString::fromLocal8Bit(pw->pw_name) : QString();
+}
+
+// The account's name as a quoted SQL text.
+QString quoted(const QString &t) { return QLatin1Char('\'') + QString(t).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); }
+
+// Environment variables that name another account: the program must not take them.
+void claimAnotherAccount()
+{
+    for (const char *v : {"USERNAME", "USER", "LOGNAME"}) qputenv(v, "desk.user");
+}
 
 qint64 count(const QString &sql)
 {
@@ -65,7 +84,7 @@ bool serverWorks(const QString &base)
         db.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + base + QStringLiteral("/mysqld.sock;MYSQL_OPT_CONNECT_TIMEOUT=2"));
         if (db.open()) {
             QSqlQuery q(db);
-            ok = q.exec(QStringLiteral("select count(*) from volontari where Utente='desk.user'")) && q.next() &&
+            ok = q.exec(QStringLiteral("select count(*) from volontari where Utente=") + quoted(osAccount())) && q.next() &&
                  q.value(0).toInt() == 1;
             db.close();
         }
@@ -86,7 +105,8 @@ public:
         env.insert(QStringLiteral("HOME"), home);
         env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("USERNAME"), QStringLiteral("desk.user"));
+        // The administrator account is the system's account, whatever these say.
+        for (const char *v : {"USERNAME", "USER", "LOGNAME"}) env.insert(QString::fromLatin1(v), QStringLiteral("desk.user"));
         env.insert(QStringLiteral("VLM_MAIL_CLIENT"), QStringLiteral("true"));
         env.insert(QStringLiteral("VLM_TEMP_DIR"), home);
         m_p.setProcessEnvironment(env);
@@ -137,15 +157,19 @@ private:
 void TstLocalServer::firstStartCreatesEverythingAndStopStops()
 {
     QTemporaryDir dir(QStringLiteral("/tmp/vlm-local-XXXXXX"));
-    qputenv("USERNAME", "desk.user");
+    claimAnotherAccount();
     const vlm::DbConfig saved = vlm::alias();
     {
         vlm::LocalServer s(dir.path());
         s.start();
         QVERIFY(s.createdDatabase());
         QCOMPARE(vlm::alias().socket, s.socketPath());
-        QCOMPARE(count(QStringLiteral("select count(*) from volontari where Utente='desk.user' and "
-                                      "LivelloF=9 and LivelloM=9 and LivelloS=9 and LivelloV=9 and LivelloA=9 and LivelloP=9")), 1);
+        QVERIFY(!osAccount().isEmpty());
+        QCOMPARE(count(QStringLiteral("select count(*) from volontari where Utente=") + quoted(osAccount()) +
+                       QStringLiteral(" and Nome=") + quoted(QStringLiteral("Amministratore ") + osAccount()) +
+                       QStringLiteral(" and Password='' and LivelloF=9 and LivelloM=9 and LivelloS=9 and LivelloV=9 "
+                                      "and LivelloA=9 and LivelloP=9")), 1);
+        QCOMPARE(count(QStringLiteral("select count(*) from volontari where Utente='desk.user'")), 0);
         QVERIFY(count(QStringLiteral("select count(*) from mezzi")) > 0);
         QVERIFY(count(QStringLiteral("select count(*) from servizi where date(dataservizio)=current_date")) > 0);
         QVERIFY(count(QStringLiteral("select count(*) from Elenchi")) > 0);
@@ -174,7 +198,7 @@ void TstLocalServer::firstStartCreatesEverythingAndStopStops()
         vlm::LocalServer s(dir.path());
         s.start();
         QVERIFY(!s.createdDatabase());
-        QCOMPARE(count(QStringLiteral("select count(*) from volontari where Utente='desk.user'")), 1);
+        QCOMPARE(count(QStringLiteral("select count(*) from volontari where Utente=") + quoted(osAccount())), 1);
     }  // stopped by the destructor
     {
         // A server made by an older version: the account with the password everybody knew
@@ -291,7 +315,7 @@ void TstLocalServer::endsWhenAskedAtAnyMomentOfItsStart()
 void TstLocalServer::serverThatDiedIsStartedAgain()
 {
     QTemporaryDir dir(QStringLiteral("/tmp/vlm-local-XXXXXX"));
-    qputenv("USERNAME", "desk.user");
+    claimAnotherAccount();
     const vlm::DbConfig saved = vlm::alias();
     vlm::LocalServer s(dir.path());
     s.start();
@@ -307,7 +331,7 @@ void TstLocalServer::serverThatDiedIsStartedAgain()
     vlm::LocalServer again(dir.path());
     again.start();
     QCOMPARE(serverProcesses(dir.path()), 1);
-    QCOMPARE(count(QStringLiteral("select count(*) from volontari where Utente='desk.user'")), 1);
+    QCOMPARE(count(QStringLiteral("select count(*) from volontari where Utente=") + quoted(osAccount())), 1);
     s.stop();  // another owner is still there
     QCOMPARE(serverProcesses(dir.path()), 1);
     again.stop();

@@ -9,6 +9,7 @@
 #include "services/TFoElenco.h"
 #include "services/TFoServizio.h"
 #include "ServiceFixtures.h"
+#include "support/Workstation.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
@@ -39,7 +40,7 @@ class TstElenco : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("USERNAME", "nessuno-di-questi");
+        vlmtest::setWorkstationUser("nessuno-di-questi");
         VLM_TEST_INIT;
     }
     void init() { TestDb::reset(); }

@@ -6,6 +6,7 @@
 #include "platform/Db.h"
 #include "services/TFoGiorno.h"
 #include "ServiceFixtures.h"
+#include "support/Workstation.h"
 
 #include <QCheckBox>
 #include <QSignalSpy>
@@ -73,7 +74,7 @@ class TstGiorno : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("USERNAME", "nessuno-di-questi");
+        vlmtest::setWorkstationUser("nessuno-di-questi");
         VLM_TEST_INIT;
     }
     void init() { TestDb::reset(); }
@@ -443,7 +444,7 @@ void TstGiorno::openedFromTheMainWindow()
 {
     TestDb::addPerson(QStringLiteral("Capo Parco"), QStringLiteral("Utente,Password,LivelloM,LivelloS"), QStringLiteral("'capo','pw',7,2"));
     for (const auto &[user, visible] : {std::pair{QByteArray("nessuno-di-questi"), false}, std::pair{QByteArray("capo"), true}}) {
-        qputenv("USERNAME", user);
+        vlmtest::setWorkstationUser(user);
         TFormMain main;
         QSignalSpy opened(&main, &TFormMain::entryOpened);
         vlmtest::Answerer a;
@@ -467,7 +468,7 @@ void TstGiorno::openedFromTheMainWindow()
         QVERIFY(!vlm::isConnected(QStringLiteral("Db5")));
         QVERIFY(main.findChildren<TFoGiorno *>().isEmpty());  // destroyed
     }
-    qputenv("USERNAME", "nessuno-di-questi");
+    vlmtest::setWorkstationUser("nessuno-di-questi");
 }
 
 QTEST_MAIN(TstGiorno)

@@ -7,6 +7,7 @@
 #include "platform/MaskEdit.h"
 #include "services/TFoStandby.h"
 #include "ServiceFixtures.h"
+#include "support/Workstation.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -61,7 +62,7 @@ class TstStandby : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("USERNAME", "nessuno-di-questi");
+        vlmtest::setWorkstationUser("nessuno-di-questi");
         VLM_TEST_INIT;
     }
     void init() { TestDb::reset(); }

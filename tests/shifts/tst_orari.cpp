@@ -9,6 +9,7 @@
 #include "shifts/TFoOrari.h"
 #include "support/Answerer.h"
 #include "support/TestDb.h"
+#include "support/Workstation.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -307,7 +308,7 @@ void TstOrari::editorRejectsBadInput()
 
 void TstOrari::menuEntryOpensList()
 {
-    qputenv("USERNAME", "nessuno.qui");
+    vlmtest::setWorkstationUser("nessuno.qui");
     addSlot(2);
     TFormMain w;
     QSignalSpy opened(&w, &TFormMain::entryOpened);

@@ -9,6 +9,7 @@
 #include "support/Answerer.h"
 #include "support/ProgressWatch.h"
 #include "support/TestDb.h"
+#include "support/Workstation.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -478,7 +479,7 @@ private slots:
     {
         addShift(QStringLiteral("2026-03-01"), QStringLiteral("MSA1"), QStringLiteral("08:00"), QStringLiteral("Giorno"), m_rossi);
         TestDb::addPerson(QStringLiteral("Capo Turni"), QStringLiteral("Utente,Password,LivelloS"), QStringLiteral("'capo','x',8"));
-        qputenv("USERNAME", "capo");
+        vlmtest::setWorkstationUser("capo");
         TFormMain main;
         QVERIFY(main.userId() > 0);
         Answerer a;

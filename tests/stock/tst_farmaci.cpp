@@ -10,6 +10,7 @@
 #include "support/Answerer.h"
 #include "support/MailCapture.h"
 #include "support/TestDb.h"
+#include "support/Workstation.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -503,7 +504,7 @@ void TstFarmaci::mainWindowEntryHandsUserId()
 {
     const qint64 user = TestDb::addPerson(QStringLiteral("Bianchi Ugo"), QStringLiteral("Utente,Password,LivelloF"),
                                           QStringLiteral("'ugo','x',7"));
-    qputenv("USERNAME", "ugo");
+    vlmtest::setWorkstationUser("ugo");
     MailCapture mail;
     Answerer a;
     TFormMain w;  // nothing in store yet: the start-up notice has nothing to say

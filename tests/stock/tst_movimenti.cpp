@@ -14,6 +14,7 @@
 #include "support/Answerer.h"
 #include "support/MailCapture.h"
 #include "support/TestDb.h"
+#include "support/Workstation.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -741,7 +742,7 @@ void TstMovimenti::scarichiRefusals()
 // the quantity loaded; an unload copies its lot's expiry but is never listed itself.
 void TstMovimenti::expiryNoticeReadsLots()
 {
-    qputenv("USERNAME", "nessuno");
+    vlmtest::setWorkstationUser("nessuno");
     const qint64 a = addArticle(QStringLiteral("Adrenalina"), QString(), QString(), QString(), 0);
     TFoFarMov w;
     w.setArticolo(a);
@@ -788,7 +789,7 @@ void TstMovimenti::entriesOpenTheWindows()
     const qint64 user = TestDb::addPerson(QStringLiteral("Blu Sara"), QStringLiteral("Utente,Password,LivelloF"), QStringLiteral("'sara','x',5"));
     const qint64 a = addArticle(QStringLiteral("Aspirina"));
     addLot(a, 3, 0, 100, QStringLiteral("A"));
-    qputenv("USERNAME", "sara");
+    vlmtest::setWorkstationUser("sara");
     {
     Answerer ans;
     TFormMain w;

@@ -4,6 +4,7 @@
 #include "services/TFoStandby.h"
 #include "support/Answerer.h"
 #include "support/TestDb.h"
+#include "support/Workstation.h"
 #include "vehicles/TFoAutop.h"
 #include "vehicles/TFoMezzi.h"
 #include "volunteers/TFoPatenti.h"
@@ -45,7 +46,7 @@ class TstAutoparco : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("USERNAME", "nessuno-di-questi");
+        vlmtest::setWorkstationUser("nessuno-di-questi");
         VLM_TEST_INIT;
     }
     void init() { TestDb::reset(); }
@@ -114,9 +115,9 @@ void TstAutoparco::mezziButton()
     QFETCH(int, digit);
     QFETCH(bool, opens);
     addUser(QStringLiteral("mario"), digit);
-    qputenv("USERNAME", "mario");
+    vlmtest::setWorkstationUser("mario");
     TFormMain w;
-    qputenv("USERNAME", "nessuno-di-questi");
+    vlmtest::setWorkstationUser("nessuno-di-questi");
     QVERIFY(w.userId() > 0);
     QSignalSpy opened(&w, &TFormMain::entryOpened);
     vlmtest::Answerer a;

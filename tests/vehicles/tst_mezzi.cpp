@@ -7,6 +7,7 @@
 #include "reports/TQR3.h"
 #include "support/Answerer.h"
 #include "support/TestDb.h"
+#include "support/Workstation.h"
 #include "vehicles/TFoManut.h"
 #include "vehicles/TFoMezzi.h"
 
@@ -122,7 +123,7 @@ class TstMezzi : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("USERNAME", "nessuno-di-questi");
+        vlmtest::setWorkstationUser("nessuno-di-questi");
         VLM_TEST_INIT;
         QVERIFY(m_pdfDir.isValid());
         qputenv("VLM_REPORT_DIR", m_pdfDir.path().toUtf8());

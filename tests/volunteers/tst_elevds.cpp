@@ -12,6 +12,7 @@
 #include "support/Answerer.h"
 #include "support/TestDb.h"
 #include "support/WindowManager.h"
+#include "support/Workstation.h"
 #include "volunteers/TFoEleVds.h"
 #include "volunteers/TFoVolontario.h"
 
@@ -461,7 +462,7 @@ void TstEleVds::mainWindowEntry()
     TestDb::addPerson(QStringLiteral("Capo Ufficio"), QStringLiteral("Utente,Password,LivelloV,stato"),
                       QStringLiteral("'capo','x',9,'Attivo'"));
     person(QStringLiteral("Rossi Mario"));
-    qputenv("USERNAME", "capo");
+    vlmtest::setWorkstationUser("capo");
     TFormMain w;
     QVERIFY(w.userId() > 0);
     Answerer a;

@@ -5,6 +5,7 @@
 #include "platform/Controls.h"
 #include "support/Answerer.h"
 #include "support/TestDb.h"
+#include "support/Workstation.h"
 #include "volunteers/TFoPresenze.h"
 
 #include <QLineEdit>
@@ -272,7 +273,7 @@ void TstPresenze::activityDropDown()
 
 void TstPresenze::mainWindowEntry()
 {
-    qputenv("USERNAME", "nessuno.qui");
+    vlmtest::setWorkstationUser("nessuno.qui");
     TestDb::exec(QStringLiteral("insert into cartellini(codice,nome,entrata,tipo) values(4,'Oro Pia','2026-06-06 06:06:06','TS ')"));
     TFormMain w;
     QSignalSpy opened(&w, &TFormMain::entryOpened);

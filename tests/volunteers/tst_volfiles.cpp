@@ -4,6 +4,7 @@
 // list, and the line and field splitting they share.
 #include "platform/Controls.h"
 #include "platform/GridTable.h"
+#include "platform/Password.h"
 #include "support/Answerer.h"
 #include "support/TestDb.h"
 #include "volunteers/ContactsCsv.h"
@@ -253,6 +254,8 @@ void TstVolFiles::quarvoImport()
     QCOMPARE(column(damico, QStringLiteral("concat_ws('|',stato,LivelloA1,Indirizzo,Citta,CAP,Provincia,Mail,Cellulare,"
                                            "Datadinascita,Luogodinascita,Area1,Area6,LivelloF,Peso)")),
              QStringLiteral("Attivo|Temporaneo|Via Po 1|Torino|10100|TO|x@y.it|333|01/02/1990|Asti|SI|SI|3|0"));
+    // No login name and no password: nobody logs in as an imported person.
+    QCOMPARE(column(damico, QStringLiteral("concat('[',Utente,'|',Password,']')")), QStringLiteral("[|]"));
     QCOMPARE(TestDb::count(QStringLiteral("volontari")), qint64(2));
 }
 
@@ -306,6 +309,7 @@ void TstVolFiles::googleInsertTakesGoogleColumns()
     QCOMPARE(TestDb::scalar(QStringLiteral("select concat_ws('|',Nome,Indirizzo,Citta,CAP,Mail,Cellulare,Cellulare2,Note,"
                                            "Codicefiscale,LivelloA1) from volontari")).toString(),
              QStringLiteral("Núñez José|Calle Mayor, 5|Città|10100|j@x.es|333 1|347 2|riga \"uno\"\ndue|NNZJSO70A01Z131X|Temporaneo"));
+    QCOMPARE(TestDb::scalar(QStringLiteral("select concat('[',Utente,'|',Password,']') from volontari")).toString(), QStringLiteral("[|]"));
 }
 
 void TstVolFiles::longImportShowsProgressAndCancels()
@@ -352,8 +356,11 @@ void TstVolFiles::exportReadBackByCsvReader()
                                  {QStringLiteral("Emergenza"), QStringLiteral("SI")},
                                  {QStringLiteral("Area2"), QStringLiteral("SI")},
                                  {QStringLiteral("PATVLM"), QStringLiteral("B")},
-                                 {QStringLiteral("SCADPATVLM"), QStringLiteral("2027-03-31")}});
-    person(QStringLiteral("Cher"), {{QStringLiteral("stato"), QStringLiteral("Attivo")}, {QStringLiteral("Sesso"), QStringLiteral("F")}});
+                                 {QStringLiteral("SCADPATVLM"), QStringLiteral("2027-03-31")},
+                                 {QStringLiteral("Utente"), QStringLiteral("rossim")},
+                                 {QStringLiteral("Password"), QStringLiteral("Segreta-Rossi")}});
+    person(QStringLiteral("Cher"), {{QStringLiteral("stato"), QStringLiteral("Attivo")}, {QStringLiteral("Sesso"), QStringLiteral("F")},
+                                    {QStringLiteral("Password"), vlm::password::hash(QStringLiteral("Segreta-Cher"))}});
     person(QStringLiteral("Verdi Anna"), {{QStringLiteral("stato"), QStringLiteral("Attivo")}});
     person(QStringLiteral("Neri Ugo"), {{QStringLiteral("stato"), QStringLiteral("Sospeso")}});
     // An open course of Rossi's, and a closed one that is no group.
@@ -389,6 +396,15 @@ void TstVolFiles::exportReadBackByCsvReader()
     QCOMPARE(r.value(54), QStringLiteral("RSSMRA80A01H501U"));
     QCOMPARE(r.value(56), QStringLiteral("B Scade il 31/03/2027"));
     QCOMPARE(r.value(62), QString());
+    QCOMPARE(r.value(58), QStringLiteral("rossim"));
+    // No password, plain or hashed, is written anywhere in the file.
+    {
+        QFile f(m_tmp.filePath(QStringLiteral("contatti.csv")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray all = f.readAll();
+        QVERIFY(!all.contains("Segreta-Rossi"));
+        QVERIFY(!all.contains("$argon2"));
+    }
     // A name without a blank is all family name; the export goes on after it.
     QCOMPARE(byFamily.value(QStringLiteral("Cher")).value(1), QString());
     QCOMPARE(byFamily.value(QStringLiteral("Cher")).value(15), QStringLiteral("Female"));

@@ -1,5 +1,6 @@
-// The volunteer record: loading and saving every group of fields, a new person with its
-// defaults, the placeholder of empty document dates, the audit lines, the save that
+// The volunteer record: loading and saving every group of fields, the password box (never
+// showing what is stored, keeping it when left empty, storing a typed one as its hash), a
+// new person with its defaults, the placeholder of empty document dates, the audit lines, the save that
 // leaves nothing behind on an error, the availability slots, the clothing rows, what each
 // digit may see and change, and the main-window entries that open the user's own record.
 #include "app/TFormMain.h"
@@ -7,10 +8,12 @@
 #include "platform/Db.h"
 #include "platform/GridTable.h"
 #include "platform/MaskEdit.h"
+#include "platform/Password.h"
 #include "shifts/TFoDispo.h"
 #include "support/OutOfReach.h"
 #include "support/Answerer.h"
 #include "support/TestDb.h"
+#include "support/Workstation.h"
 #include "volunteers/TFoVolontario.h"
 
 #include <QCheckBox>
@@ -112,6 +115,10 @@ private Q_SLOTS:
     void roundTrip_data();
     void roundTrip();
     void preferencesRoundTrip();
+    void passwordBox_data();
+    void passwordBox();
+    void passwordBoxHiddenDigitKeeps();
+    void newPersonWithTypedPassword();
     void newPersonDefaultsThenUpdate();
     void defaultLogin_data();
     void defaultLogin();
@@ -179,7 +186,6 @@ void TstVolontario::roundTrip_data()
     row("Memo2", QStringLiteral("Occhiali\nobbligatori"), "NOTEP", QStringLiteral("Occhiali\nobbligatori"));
     // Altro
     row("Utente", QStringLiteral("mdangelo"), "Utente", QStringLiteral("mdangelo"));
-    row("Password", QStringLiteral("s3greta"), "Password", QStringLiteral("s3greta"));
     row("ComboBox1", QStringLiteral("Dismesso "), "stato", QStringLiteral("Dismesso "));
     row("Edit10", QStringLiteral("1"), "LivelloF", QStringLiteral("1"));
     row("Edit13", QStringLiteral("2"), "LivelloM", QStringLiteral("2"));
@@ -244,6 +250,93 @@ void TstVolontario::preferencesRoundTrip()
     for (int i = 0; i < 12; ++i) QCOMPARE(column(id, cols[i]), i % 2 == 0 ? QStringLiteral("SI") : QString());
 }
 
+// The password box: it never shows what is stored; left empty it keeps the stored
+// password (plain text of an older program, a hash, or none); a typed one replaces it,
+// stored as its hash, without the blanks around it (the login drops them too).
+void TstVolontario::passwordBox_data()
+{
+    QTest::addColumn<QString>("stored");  // "#hash" stands for the hash of "vecchia"
+    QTest::addColumn<QString>("typed");   // empty: nothing typed
+    QTest::newRow("plain kept") << "vecchia" << "";
+    QTest::newRow("hash kept") << "#hash" << "";
+    QTest::newRow("none kept") << "" << "";
+    QTest::newRow("plain replaced") << "vecchia" << "Nuova-1";
+    QTest::newRow("hash replaced") << "#hash" << "Nuova-1";
+    QTest::newRow("none replaced") << "" << "Nuova-1";
+    QTest::newRow("blanks around dropped") << "vecchia" << "  Nuova-1 ";
+    QTest::newRow("only blanks keep") << "vecchia" << "   ";
+}
+
+void TstVolontario::passwordBox()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    if (stored == QLatin1String("#hash")) stored = vlm::password::hash(QStringLiteral("vecchia"));
+    vlm::Query ins(QStringLiteral("TEST"));
+    ins.add(QStringLiteral("insert into volontari(Nome,Utente,Password,LivelloV) values('Rossi Mario','mrossi',:PWD,9)"));
+    ins.bindText(QStringLiteral("PWD"), stored);
+    ins.exec();
+    const qint64 id = TestDb::scalar(QStringLiteral("select max(ID) from volontari")).toLongLong();
+    Answerer a;
+    {
+        Record r(id, 9);
+        QCOMPARE(r.f.Password->text(), QString());  // never what is stored
+        QCOMPARE(r.f.Password->echoMode(), QLineEdit::Password);
+        if (!typed.isEmpty()) type(r.f.Password, typed);
+        type(r.f.Edit9, QStringLiteral("Autista"));
+        r.f.Button1->click();
+        QVERIFY2(a.messages().isEmpty(), qPrintable(a.texts().join(QLatin1Char('|'))));
+        QCOMPARE(r.f.Password->text(), QString());  // saved: empty again
+        QVERIFY(!r.f.isModified());
+        // A second save with the box empty keeps what the first stored.
+        const QString afterFirst = column(id, QStringLiteral("Password"));
+        r.f.Button1->click();
+        QCOMPARE(column(id, QStringLiteral("Password")), afterFirst);
+    }
+    const QString now = column(id, QStringLiteral("Password"));
+    QCOMPARE(column(id, QStringLiteral("Professione")), QStringLiteral("Autista"));
+    if (typed.trimmed().isEmpty()) {
+        QCOMPARE(now, stored);
+    } else {
+        QVERIFY2(vlm::password::isHash(now), qPrintable(now));
+        QVERIFY(now.size() <= 100);  // fits volontari.Password
+        QVERIFY(vlm::password::matches(now, typed.trimmed()));
+        QVERIFY(!vlm::password::matches(now, QStringLiteral("nuova-1")));
+        QVERIFY(!vlm::password::matches(now, QStringLiteral("vecchia")));
+        QVERIFY(!now.contains(typed.trimmed()));
+    }
+    Record again(id, 9);
+    QCOMPARE(again.f.Password->text(), QString());
+}
+
+// A digit that does not show "Altro" saves the record without touching the password.
+void TstVolontario::passwordBoxHiddenDigitKeeps()
+{
+    const qint64 id = TestDb::addPerson(QStringLiteral("Rossi Mario"), QStringLiteral("Utente,Password"), QStringLiteral("'mrossi','vecchia'"));
+    Record r(id, 2);
+    QVERIFY(!tabsShown(r.f).contains(QStringLiteral("Altro")));
+    type(r.f.Edit11, QStringLiteral("AB1"));
+    Answerer a;
+    r.f.Button1->click();
+    QVERIFY(a.messages().isEmpty());
+    QCOMPARE(column(id, QStringLiteral("Documento")), QStringLiteral("AB1"));
+    QCOMPARE(column(id, QStringLiteral("Password")), QStringLiteral("vecchia"));
+}
+
+void TstVolontario::newPersonWithTypedPassword()
+{
+    Record r(0, 9);
+    type(r.f.Nome, QStringLiteral("Bianchi Luca"));
+    type(r.f.Password, QStringLiteral("Primo.1"));
+    Answerer a;
+    r.f.Button1->click();
+    QVERIFY2(a.messages().isEmpty(), qPrintable(a.texts().join(QLatin1Char('|'))));
+    QCOMPARE(r.f.Password->text(), QString());
+    const QString stored = column(r.f.codice(), QStringLiteral("Password"));
+    QVERIFY2(vlm::password::isHash(stored), qPrintable(stored));
+    QVERIFY(vlm::password::matches(stored, QStringLiteral("Primo.1")));
+}
+
 void TstVolontario::newPersonDefaultsThenUpdate()
 {
     Record r(0, 9);
@@ -261,16 +354,16 @@ void TstVolontario::newPersonDefaultsThenUpdate()
     QVERIFY(id > 0);
     QCOMPARE(r.f.codice(), id);
     QCOMPARE(r.f.Codice->text(), QString::number(id));
-    // The defaults are in the boxes and in the row.
+    // The defaults are in the boxes and in the row; no default password: he has none.
     QCOMPARE(r.f.Utente->text(), QStringLiteral("BianchiL"));
-    QCOMPARE(r.f.Password->text(), QStringLiteral("9573"));
+    QCOMPARE(r.f.Password->text(), QString());
     QCOMPARE(r.f.ComboBox1->currentText(), QStringLiteral("Attivo"));
     for (QLineEdit *e : {r.f.Edit10, r.f.Edit13, r.f.Edit14, r.f.Edit15, r.f.Edit16, r.f.Edit17})
         QCOMPARE(e->text(), QStringLiteral("4"));
     QCOMPARE(TestDb::scalar(QStringLiteral("select concat_ws('|',Utente,Password,stato,LivelloF,LivelloM,LivelloS,LivelloV,LivelloA,"
                                            "LivelloP,Peso,Altezza,DataDoc,ScadDoc2) from volontari where ID=%1").arg(id))
                  .toString(),
-             QStringLiteral("BianchiL|9573|Attivo|4|4|4|4|4|4|0|0|1000-01-01|1000-01-01"));
+             QStringLiteral("BianchiL||Attivo|4|4|4|4|4|4|0|0|1000-01-01|1000-01-01"));
     QVERIFY(!vlm::isConnected(QStringLiteral("DB")));
     // A second save updates the same row.
     type(r.f.Edit9, QStringLiteral("Autista"));
@@ -339,7 +432,7 @@ void TstVolontario::invalidDocumentDateStopsSave()
     QCOMPARE(column(id, QStringLiteral("Professione")), QString());
     QCOMPARE(column(id, QStringLiteral("Password")), QString());
     QCOMPARE(TestDb::count(QStringLiteral("Vestiti")), 0);
-    QCOMPARE(r.f.Password->text(), QStringLiteral("9573"));
+    QCOMPARE(r.f.Password->text(), QString());  // no default password
     QCOMPARE(r.f.Utente->text(), QStringLiteral("VerdiA"));
 }
 
@@ -809,7 +902,7 @@ void TstVolontario::mainWindowOpensOwnRecord()
                                         QStringLiteral("Utente,Password,LivelloF,LivelloM,LivelloS,LivelloV,LivelloA,LivelloP,Professione"),
                                         QStringLiteral("'sbruni','x',%1,%2,%3,%4,%5,%6,'Medico'")
                                             .arg(lv[0]).arg(lv[1]).arg(lv[2]).arg(lv[3]).arg(lv[4]).arg(lv[5]));
-    qputenv("USERNAME", "sbruni");
+    vlmtest::setWorkstationUser("sbruni");
     TFormMain w;
     QCOMPARE(w.userId(), id);
     Answerer a;
