@@ -20,6 +20,10 @@ void privateByDefault()
 {
 #ifndef Q_OS_WIN
     ::umask(077);
+    // The MariaDB programs set a umask of their own from these (by default files 0660): the
+    // local server's data, error log and process file are the user's only too.
+    qputenv("UMASK", "0600");
+    qputenv("UMASK_DIR", "0700");
 #endif
 }
 

@@ -10,7 +10,8 @@ class QFileDevice;
 namespace vlm::files {
 
 // From now on everything this process and its children create is its owner's only
-// (umask 077). Called once, first thing in main(); a no-op on Windows.
+// (umask 077, and UMASK/UMASK_DIR for the MariaDB programs, which set their own). Called
+// once, first thing in main(); a no-op on Windows.
 void privateByDefault();
 
 // Creates the folder and any missing folder above it, each readable by its owner only.
