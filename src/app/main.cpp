@@ -3,6 +3,7 @@
 #include "app/TFoAvvio.h"
 #include "app/TFormMain.h"
 #include "platform/Db.h"
+#include "platform/Files.h"
 #include "platform/Guard.h"
 #include "platform/LocalServer.h"
 #include "platform/Log.h"
@@ -18,6 +19,9 @@
 
 int main(int argc, char **argv)
 {
+    // Whatever the program or the programs it starts write (log, mails, exports, PDFs, the
+    // local server's files and socket) is the user's only, whatever umask the session has.
+    vlm::files::privateByDefault();
     // The administrator's commands (backup, restore, upgrade) need no display.
     if (const int rc = vlm::console::run(argc, argv); rc >= 0) return rc;
     // Without a display Qt would abort with its own English message: say plainly what is

@@ -104,21 +104,19 @@ bool plausibleAddress(const QString &piece)
 Message compose(const QString &dest, const QString &oggetto, const QStringList &corpo, const QString &ccn)
 {
     Message m;
-    QStringList to, bcc;
     auto sort = [&m](const QString &text, QStringList &into) {
         for (const QString &p : pieces(text)) {
             if (plausibleAddress(p)) into << p;
             else m.refused << p;
         }
     };
-    sort(dest, to);
-    sort(ccn, bcc);
+    sort(dest, m.to);
+    sort(ccn, m.bcc);
 
-    // The header lines name exactly the recipients on the command line: the client reads
-    // both (-t), so a header may not add one the arguments lack.
+    // Only the header lines name the recipients: the client reads them (-t).
     const QString crlf = QStringLiteral("\r\n");
-    QString text = QStringLiteral("To:") + to.join(QLatin1Char(';')) + crlf;
-    if (!bcc.isEmpty()) text += QStringLiteral("Bcc:") + bcc.join(QLatin1Char(';')) + crlf;
+    QString text = QStringLiteral("To:") + m.to.join(QLatin1Char(';')) + crlf;
+    if (!m.bcc.isEmpty()) text += QStringLiteral("Bcc:") + m.bcc.join(QLatin1Char(';')) + crlf;
     text += QStringLiteral("Subject:") + headerValue(oggetto) + crlf;
     text += QStringLiteral("\n\r");
     for (const QString &line : corpo) text += line + crlf;
@@ -126,12 +124,10 @@ Message compose(const QString &dest, const QString &oggetto, const QStringList &
         m.text += line.toUtf8();
         m.text += "\r\n";
     }
-
-    // "--" ends the options: nothing after it is read as an option.
-    m.arguments = QStringList{QStringLiteral("-C"), QStringLiteral("msmtp.cfg"), QStringLiteral("-t"), QStringLiteral("--")};
-    m.arguments << to << bcc;
     return m;
 }
+
+QStringList arguments(const QString &config) { return {QStringLiteral("-C"), config, QStringLiteral("-t")}; }
 
 }  // namespace mail
 

@@ -3,6 +3,7 @@
 #include "core/MailMonitor.h"
 #include "platform/Db.h"
 #include "platform/Env.h"
+#include "platform/Files.h"
 #include "platform/Log.h"
 
 #include <QDateTime>
@@ -36,17 +37,30 @@ QString clientWords(QProcess *p)
 // Starts the mail client on a message file and, when it ends, writes the outcome to the
 // log and tells the monitor. The client is not waited for, and it is nobody's child
 // object: a program closed right after sending leaves it to finish on its own (what it
-// would still say then is lost, the mail is not).
-void startClient(const mail::Message &m, const QString &path, const QString &who, const QString &oggetto)
+// would still say then is lost, the mail is not). A configuration file that anyone but the
+// user could have written is not handed to the client at all: it may name a command
+// (passwordeval) that the client would run as the user.
+void startClient(const mail::Message &m, const QString &path, const QString &oggetto)
 {
+    const QStringList to = m.to + m.bcc;
+    const QString who = to.isEmpty() ? QStringLiteral("(nessun destinatario)") : to.join(QStringLiteral(", "));
+    const QString what = QStringLiteral("a %1, oggetto \"%2\"").arg(who, oggetto);
+    MailMonitor *mon = MailMonitor::instance();
+    const QString config = env::mailConfig();
+    if (const QString refused = files::configRefusal(config); !refused.isEmpty()) {
+        mon->started();
+        mon->ended(false, QStringLiteral("Mail NON inviata %1: configurazione della posta rifiutata, %2 (messaggio in %3)")
+                              .arg(what, refused, path));
+        return;
+    }
+
     auto *p = new QProcess;
     p->setProgram(env::mailClient());
-    p->setArguments(m.arguments);
+    p->setArguments(mail::arguments(config));
     p->setStandardInputFile(path);
     p->setProcessChannelMode(QProcess::MergedChannels);
-    p->setWorkingDirectory(QDir::currentPath());
-    MailMonitor *mon = MailMonitor::instance();
-    const QString what = QStringLiteral("a %1, oggetto \"%2\"").arg(who, oggetto);
+    // The configuration's folder: a file it names by a relative path is found beside it.
+    p->setWorkingDirectory(QFileInfo(config).absolutePath());
     QObject::connect(p, &QProcess::finished, mon, [=](int code, QProcess::ExitStatus status) {
         const QString words = clientWords(p);
         if (status == QProcess::NormalExit && code == 0) {
@@ -108,9 +122,7 @@ void InviaMail(const QString &dest, const QString &oggetto, const QStringList &c
         file.close();
         const QString path = file.fileName();
 
-        const int dash = m.arguments.indexOf(QStringLiteral("--"));
-        const QStringList who = dash < 0 ? QStringList() : m.arguments.mid(dash + 1);
-        startClient(m, path, who.isEmpty() ? QStringLiteral("(nessun destinatario)") : who.join(QStringLiteral(", ")), oggetto);
+        startClient(m, path, oggetto);
         for (const QString &r : m.refused) {
             log::write(QStringLiteral("MAIL"), QStringLiteral("Indirizzo mail non valido, non inviato: ") + r);
             ScriviLog(QStringLiteral("Indirizzo mail non valido, non inviato: ") + r);

@@ -29,12 +29,16 @@ QString SpaziUrl(const QString &s);
 namespace mail {
 struct Message {
     QByteArray text;        // the message file's bytes
-    QStringList arguments;  // the mail client's arguments
+    QStringList to, bcc;    // the recipients the header lines name, in order
     QStringList refused;    // the recipient pieces that are no address, in order
 };
-// The recipients of `dest` and then of `ccn` go both into the header lines (To: and Bcc:,
-// joined by ";") and, after "--", into the arguments; nothing else names a recipient.
+// The recipients of `dest` go into the To: line and those of `ccn` into the Bcc: line,
+// joined by ";"; nothing else names a recipient.
 Message compose(const QString &dest, const QString &oggetto, const QStringList &corpo, const QString &ccn);
+// The mail client's arguments: the configuration file `config` (an absolute path) and -t,
+// the recipients read from the To: and Bcc: lines (the client takes the Bcc: line out
+// before sending). No address is an argument: the client would send to it a second time.
+QStringList arguments(const QString &config);
 // The pieces of a recipient text: split at ";", CR and LF, trimmed, empty ones dropped.
 QStringList pieces(const QString &text);
 // One address, local part "@" domain, with nothing a mail client could read as more:

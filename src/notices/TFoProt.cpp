@@ -3,6 +3,7 @@
 #include "platform/Db.h"
 #include "platform/Dialogs.h"
 #include "platform/Env.h"
+#include "platform/Files.h"
 #include "platform/Form.h"
 #include "platform/GridTable.h"
 #include "platform/Guard.h"
@@ -113,7 +114,8 @@ void TFoProt::Button1Click()
 }
 
 // Double click: the entry's attachment is written, byte for byte, into the export folder
-// under its stored name, replacing a file of that name. The folder is not created.
+// under its stored name, replacing a file of that name, readable by the user only. The
+// folder is not created.
 void TFoProt::DBGrid1DblClick()
 {
     Query q(vlm::kDB);
@@ -129,7 +131,7 @@ void TFoProt::DBGrid1DblClick()
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         fileError(QStringLiteral("Impossibile creare il file %1."), target);
     QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!files::openPrivate(out, QIODevice::WriteOnly | QIODevice::Truncate))
         fileError(QStringLiteral("Impossibile creare il file %1."), target);
     if (out.write(content) != content.size()) fileError(QStringLiteral("Errore di scrittura del file %1."), target);
     out.close();

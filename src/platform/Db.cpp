@@ -1,4 +1,5 @@
 #include "platform/Db.h"
+#include "platform/ErrorText.h"
 #include "platform/Log.h"
 
 #include <QSqlError>
@@ -150,8 +151,10 @@ static QSet<QString> &openTransactions()
 // has lost (stopped, restarted, a cluster node leaving) is closed here, so that the next
 // action opens a new one, on a cluster on the next server that answers. A save that lost
 // to another desk's says so in the operator's words: the server has undone it whole.
-static DbError serverError(const QString &connectionName, const QString &text, int code)
+static DbError serverError(const QString &connectionName, const QSqlError &e)
 {
+    const int code = e.nativeErrorCode().toInt();
+    const QString text = serverErrorLine(e);
     switch (code) {
     case 1047:  // the cluster node is not ready for work
     case 1053:  // the server is shutting down
@@ -227,13 +230,13 @@ QSqlDatabase connection(const QString &name)
             if (now != g_inUse) log::write(QStringLiteral("SERVER"), QStringLiteral("Collegato al server ") + now);
             g_inUse = now;
         } else {
-            errors << (servers.size() > 1 ? nameOf(s) + QStringLiteral(": ") : QString()) + db.lastError().text().trimmed();
+            errors << (servers.size() > 1 ? nameOf(s) + QStringLiteral(": ") : QString()) + serverErrorLine(db.lastError());
         }
     }
     if (!opened) throw DbError(unreachableText(c, errors.join(QLatin1Char('\n'))));
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SET SESSION sql_mode='STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION'")))
-        throw DbError(q.lastError().text());
+        throw DbError(serverErrorLine(q.lastError()));
     return db;
 }
 
@@ -272,7 +275,7 @@ static void runPlain(const QString &name, const QString &sql)
 {
     QSqlDatabase db = connection(name);
     QSqlQuery q(db);
-    if (!q.exec(sql)) throw DbError(q.lastError().text());
+    if (!q.exec(sql)) throw DbError(serverErrorLine(q.lastError()));
 }
 
 void startTransaction(const QString &name)
@@ -281,7 +284,7 @@ void startTransaction(const QString &name)
     if (inTransaction(name))
         throw DbError(QStringLiteral("Una transazione è già aperta sulla connessione %1").arg(name));
     QSqlDatabase db = connection(name);
-    if (!db.transaction()) throw DbError(db.lastError().text());
+    if (!db.transaction()) throw DbError(serverErrorLine(db.lastError()));
     openTransactions().insert(name.toUpper());
 }
 
@@ -295,7 +298,7 @@ void commit(const QString &name)
     QSqlDatabase db = connection(name);
     if (!db.commit()) {
         const QSqlError e = db.lastError();
-        throw serverError(name, e.text(), e.nativeErrorCode().toInt());
+        throw serverError(name, e);
     }
 }
 
@@ -458,7 +461,7 @@ void Query::run(bool reading)
         // owner decides.
         if (code == kConflictError && attempt == 0 && !inTransaction(m_conn)) continue;
         m_q.reset();
-        throw serverError(m_conn, e.text(), code);
+        throw serverError(m_conn, e);
     }
     if (reading || m_q->isSelect()) {
         const QSqlRecord rec = m_q->record();
@@ -597,7 +600,7 @@ qint64 Query::integer(const QString &col) const
     if (ok) return n;
     const double d = v.toString().trimmed().toDouble(&ok);
     if (ok) return qint64(d);
-    throw DbError(QStringLiteral("'%1' non è un valore intero valido").arg(v.toString()));
+    throw DbError(QStringLiteral("Il campo %1 non contiene un valore intero valido").arg(col));
 }
 
 double Query::number(const QString &col) const
@@ -606,7 +609,7 @@ double Query::number(const QString &col) const
     if (v.isNull()) return 0;
     bool ok = false;
     const double d = v.toString().trimmed().toDouble(&ok);
-    if (!ok) throw DbError(QStringLiteral("'%1' non è un numero valido").arg(v.toString()));
+    if (!ok) throw DbError(QStringLiteral("Il campo %1 non contiene un numero valido").arg(col));
     return d;
 }
 

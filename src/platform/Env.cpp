@@ -1,4 +1,5 @@
 #include "platform/Env.h"
+#include "platform/Files.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -67,7 +68,7 @@ QString tempDir()
     if (d.isEmpty()) {
         // The user's own folder, not a shared temp folder: the files hold names and addresses.
         d = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/posta");
-        QDir().mkpath(d);
+        files::privateFolder(d, true);
     }
     return d;
 }
@@ -83,6 +84,13 @@ QString mailClient()
 {
     QString c = var("VLM_MAIL_CLIENT");
     return c.isEmpty() ? QStringLiteral("msmtp") : c;
+}
+
+QString mailConfig()
+{
+    const QString c = var("VLM_MSMTP_CONFIG");
+    if (!c.isEmpty()) return QFileInfo(c).absoluteFilePath();
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).absoluteFilePath(QStringLiteral("msmtp.cfg"));
 }
 
 QString reportDir() { return var("VLM_REPORT_DIR"); }

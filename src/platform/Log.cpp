@@ -1,4 +1,5 @@
 #include "platform/Log.h"
+#include "platform/Files.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -29,14 +30,19 @@ static void rotate(QDir dir)
 {
     dir.remove(numbered(kFiles - 1));
     for (int n = kFiles - 2; n >= 0; --n)
-        if (dir.exists(numbered(n))) dir.rename(numbered(n), numbered(n + 1));
+        if (dir.exists(numbered(n)) && dir.rename(numbered(n), numbered(n + 1)))
+            // A file an older version wrote open to all is closed on its way out too.
+            QFile::setPermissions(dir.filePath(numbered(n + 1)), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 void write(const QString &kind, const QString &text)
 {
     try {
+        // The log tells of errors and mails: its folder and files are the user's only. The
+        // folder of the data folder is made so if an older version left it open; a folder
+        // named by VLM_LOG_DIR is created so but otherwise left as its owner set it.
         const QDir dir(folder());
-        if (!dir.exists() && !QDir().mkpath(dir.path())) return;
+        if (!files::privateFolder(dir.path(), qEnvironmentVariableIsEmpty("VLM_LOG_DIR"))) return;
         QString flat = text.trimmed();
         flat.replace(QStringLiteral("\r\n"), QStringLiteral(" | "));
         flat.replace(QLatin1Char('\n'), QStringLiteral(" | "));
@@ -53,7 +59,7 @@ void write(const QString &kind, const QString &text)
         const QString path = dir.filePath(numbered(0));
         if (QFileInfo(path).size() + line.size() > kMaxBytes) rotate(dir);
         QFile f(path);
-        if (f.open(QIODevice::WriteOnly | QIODevice::Append)) f.write(line);
+        if (files::openPrivate(f, QIODevice::WriteOnly | QIODevice::Append)) f.write(line);
     } catch (...) {
     }
 }

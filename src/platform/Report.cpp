@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/Env.h"
+#include "platform/Files.h"
 #include "platform/GridTable.h"
 
 #include <QAction>
@@ -488,7 +489,7 @@ static bool writePdf(const QString &path, const QString &title, const QList<Repo
                      const std::function<void(QPainter &, const ReportPage &, double, double)> &paint)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    if (!files::openPrivate(file, QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     QPdfWriter w(&file);
     w.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     w.setResolution(300);
@@ -529,7 +530,7 @@ void Report::preview(QWidget *parent)
     layout();
     const QString dir = env::reportDir();
     if (!dir.isEmpty()) {
-        QDir().mkpath(dir);
+        files::privateFolder(dir, false);
         toPdf(QDir(dir).filePath(className() + QStringLiteral(".pdf")));
     }
     QPrinter printer(QPrinter::HighResolution);

@@ -1,5 +1,6 @@
 #include "platform/SqlScript.h"
 #include "platform/Db.h"
+#include "platform/ErrorText.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,9 +44,15 @@ QStringList splitSqlStatements(const QString &script)
 void runSqlScript(const QString &connectionName, const QString &script)
 {
     QSqlDatabase db = connection(connectionName);
-    for (const QString &st : splitSqlStatements(script)) {
+    const QStringList statements = splitSqlStatements(script);
+    for (int i = 0; i < statements.size(); ++i) {
         QSqlQuery q(db);
-        if (!q.exec(st)) throw DbError(q.lastError().text() + QStringLiteral("\n") + st.left(200));
+        if (q.exec(statements[i])) continue;
+        // Which statement, by its number and what it does, never by its text: the demo
+        // data's inserts hold logins and passwords.
+        const QSqlError e = q.lastError();
+        throw DbError(serverErrorLine(e) + QStringLiteral("\nIstruzione %1 dello script (%2)").arg(i + 1).arg(statementHead(statements[i])),
+                      e.nativeErrorCode().toInt());
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/Db.h"
 #include "platform/Dialogs.h"
 #include "platform/Env.h"
+#include "platform/Files.h"
 #include "platform/GridTable.h"
 #include "platform/Controls.h"
 #include "reports/TQRVolontari.h"
@@ -334,8 +335,10 @@ void TFoEleVds::exportContacts(const QString &path)
     }
     q.close();
 
+    // The register's contacts, tax codes and logins: the user's only, also when an earlier
+    // export left a file open to others.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly) || !files::makePrivate(file))
         throw DbError(QStringLiteral("Impossibile scrivere il file ") + QDir::toNativeSeparators(path) +
                       QStringLiteral(": ") + file.errorString());
     file.write((out.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());

@@ -570,6 +570,7 @@ void TstMainWindow::startUpNoticeOnTopOfTheMainWindow()
 // A mail that could not be sent is told in the status bar; nothing stops the work.
 void TstMainWindow::mailFailureInTheStatusBar()
 {
+    vlmtest::MailConfig config;
     QTemporaryDir dir;
     const QString client = dir.filePath(QStringLiteral("msmtp"));
     QFile f(client);
@@ -588,6 +589,14 @@ void TstMainWindow::mailFailureInTheStatusBar()
     const QString m = w.statusBar()->currentMessage();
     QVERIFY2(m.startsWith(QStringLiteral("Mail NON inviata a equipaggio@x.it, oggetto \"Servizio 12\"")), qPrintable(m));
     QVERIFY2(m.contains(QStringLiteral("authentication failed")), qPrintable(m));
+    // A configuration the program refuses to hand over is told the same way.
+    QVERIFY(QFile::remove(config.path()));
+    vlm::InviaMail(QStringLiteral("equipaggio@x.it"), QStringLiteral("Servizio 13"), {QStringLiteral("Ciao")}, QString());
+    const QString refused = w.statusBar()->currentMessage();
+    QVERIFY2(refused.startsWith(QStringLiteral("Mail NON inviata a equipaggio@x.it, oggetto \"Servizio 13\": "
+                                               "configurazione della posta rifiutata, il file %1 non esiste")
+                                    .arg(config.path())),
+             qPrintable(refused));
     QVERIFY(a.messages().isEmpty());  // no box
     qunsetenv("VLM_MAIL_CLIENT");
     qunsetenv("VLM_TEMP_DIR");

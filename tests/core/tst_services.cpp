@@ -3,15 +3,24 @@
 #include "core/CalendarLink.h"
 #include "core/MailMonitor.h"
 #include "core/Services.h"
+#include "platform/Env.h"
 #include "platform/Log.h"
 #include "platform/Db.h"
 #include "support/OutOfReach.h"
+#include "support/FileMode.h"
 #include "support/MailCapture.h"
 #include "support/TestDb.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <unistd.h>
 
 using namespace vlm;
 using vlmtest::CapturedMail;
@@ -27,7 +36,7 @@ private Q_SLOTS:
 
     void messageFileByteForByte_data();
     void messageFileByteForByte();
-    void recipientsAreSeparateArguments();
+    void recipientsOnlyInTheHeader();
     void recipientTextRunsNothing();
     void recipientPiecesSplitAndChecked_data();
     void recipientPiecesSplitAndChecked();
@@ -35,6 +44,11 @@ private Q_SLOTS:
     void mailFailuresPassSilently();
     void everyMailEndsInTheLog_data();
     void everyMailEndsInTheLog();
+    void configFromTheUsersFolderNotTheWorkingFolder();
+    void unsafeConfigRefused_data();
+    void unsafeConfigRefused();
+    void messageFilesReadableByTheUserOnly();
+    void realClientSendsToEachAddressOnce();
     void settingsRoundTrip();
     void settingsFailSilentlyAndReadEmpty();
     void auditRow();
@@ -101,18 +115,22 @@ void TstServices::messageFileByteForByte()
     QCOMPARE(f.readAll(), expected);
 }
 
-void TstServices::recipientsAreSeparateArguments()
+// The client reads the recipients from the To: and Bcc: lines (-t): an address also given
+// as an argument would get the mail twice. Its configuration is named by its absolute path,
+// and it runs in the configuration's folder.
+void TstServices::recipientsOnlyInTheHeader()
 {
     MailCapture cap;
-    InviaMail(QStringLiteral(" a@x.it ;b@y.it;; ;c@z.it;"), QStringLiteral("S"), {QStringLiteral("b")}, QString());
+    InviaMail(QStringLiteral(" a@x.it ;b@y.it;; ;c@z.it;"), QStringLiteral("S"), {QStringLiteral("b")}, QStringLiteral("d@z.it"));
     const QList<CapturedMail> mails = cap.waitFor(1);
     QCOMPARE(mails.size(), 1);
-    QCOMPARE(mails[0].arguments, (QStringList{"-C", "msmtp.cfg", "-t", "--", "a@x.it", "b@y.it", "c@z.it"}));
-    QCOMPARE(mails[0].recipients(), (QStringList{"a@x.it", "b@y.it", "c@z.it"}));
-    // The header names the same recipients, and only those.
+    QVERIFY(QDir::isAbsolutePath(cap.configPath()));
+    QCOMPARE(mails[0].arguments, (QStringList{"-C", cap.configPath(), "-t"}));
+    QCOMPARE(mails[0].commandLineRecipients(), QStringList());
     QCOMPARE(mails[0].header("To"), QStringLiteral("a@x.it;b@y.it;c@z.it"));
-    // The client runs in the program's working directory, where msmtp.cfg lives.
-    QCOMPARE(QDir(mails[0].workingDir).canonicalPath(), QDir::current().canonicalPath());
+    QCOMPARE(mails[0].header("Bcc"), QStringLiteral("d@z.it"));
+    QCOMPARE(mails[0].recipients(), (QStringList{"a@x.it", "b@y.it", "c@z.it", "d@z.it"}));
+    QCOMPARE(QDir(mails[0].workingDir).canonicalPath(), QFileInfo(cap.configPath()).canonicalPath());
 }
 
 void TstServices::recipientTextRunsNothing()
@@ -128,7 +146,7 @@ void TstServices::recipientTextRunsNothing()
     // Only the address is a recipient; every other piece is refused and written to the log.
     QCOMPARE(mails[0].recipients(), QStringList{"a@x.it"});
     QCOMPARE(mails[0].header("To"), QStringLiteral("a@x.it"));
-    QCOMPARE(mails[0].arguments.indexOf("--"), 3);
+    QCOMPARE(mails[0].arguments, (QStringList{"-C", cap.configPath(), "-t"}));
     QVERIFY(!QFileInfo::exists(mark));
     QCOMPARE(TestDb::count("LogVlm"), 6);
     QCOMPARE(TestDb::scalar("select TESTO from LogVlm order by ID desc limit 1").toString(),
@@ -136,13 +154,13 @@ void TstServices::recipientTextRunsNothing()
 }
 
 // Recipient texts as typed, pasted or read from the register: CR, LF and ";" separate
-// addresses, empty pieces vanish, and a piece that is no address is sent nothing. The
-// command line and the header lines name the same recipients: To first, then the blind copies.
+// addresses, empty pieces vanish, and a piece that is no address is sent nothing. Only the
+// header lines name recipients: To first, then the blind copies.
 void TstServices::recipientPiecesSplitAndChecked_data()
 {
     QTest::addColumn<QString>("dest");
     QTest::addColumn<QString>("ccn");
-    QTest::addColumn<QStringList>("arguments");  // after "--"
+    QTest::addColumn<QStringList>("arguments");  // the recipients the client reads: To, then Bcc
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("bcc");            // null: no Bcc line
     QTest::addColumn<QStringList>("refused");    // as written to the log, in order
@@ -196,7 +214,7 @@ void TstServices::recipientPiecesSplitAndChecked()
     const QList<CapturedMail> mails = cap.waitFor(1);
     QCOMPARE(mails.size(), 1);
     const CapturedMail &m = mails[0];
-    QCOMPARE(m.arguments.mid(0, 4), (QStringList{"-C", "msmtp.cfg", "-t", "--"}));
+    QCOMPARE(m.arguments, (QStringList{"-C", cap.configPath(), "-t"}));
     QCOMPARE(m.recipients(), arguments);
 
     // Exactly these header lines, each once, then the subject and the body as always.
@@ -278,6 +296,7 @@ void TstServices::everyMailEndsInTheLog()
     QFETCH(QByteArray, script);
     QFETCH(bool, sent);
     QFETCH(QStringList, logged);
+    vlmtest::MailConfig config;
     QTemporaryDir dir;
     const QByteArray oldLog = qgetenv("VLM_LOG_DIR");
     qputenv("VLM_LOG_DIR", dir.filePath(QStringLiteral("log")).toLocal8Bit());
@@ -314,6 +333,212 @@ void TstServices::everyMailEndsInTheLog()
     qputenv("VLM_LOG_DIR", oldLog);
     qunsetenv("VLM_MAIL_CLIENT");
     qunsetenv("VLM_TEMP_DIR");
+}
+
+namespace {
+
+// Points a variable elsewhere for as long as it lives (unset with a null value).
+class EnvSet {
+public:
+    EnvSet(const char *name, const QByteArray &value) : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    {
+        if (value.isNull()) qunsetenv(name);
+        else qputenv(name, value);
+    }
+    ~EnvSet()
+    {
+        if (m_had) qputenv(m_name, m_old);
+        else qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+// The program's log as it stands.
+QString logText()
+{
+    QFile f(vlm::log::filePath());
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+}  // namespace
+
+// The configuration comes from the user's configuration folder (or VLM_MSMTP_CONFIG), never
+// from the folder the program happens to be started in: a msmtp.cfg put there by someone
+// else could run a command (passwordeval) as the user.
+void TstServices::configFromTheUsersFolderNotTheWorkingFolder()
+{
+    QTemporaryDir work, home;
+    QFile planted(QDir(work.path()).filePath(QStringLiteral("msmtp.cfg")));
+    QVERIFY(planted.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    planted.write("account default\npasswordeval touch pwned\n");
+    planted.close();
+    struct InFolder {
+        const QString before = QDir::currentPath();
+        explicit InFolder(const QString &p) { QDir::setCurrent(p); }
+        ~InFolder() { QDir::setCurrent(before); }
+    } inWork(work.path());
+    QCOMPARE(QDir::currentPath(), work.path());
+
+    MailCapture cap;
+    EnvSet noConfig("VLM_MSMTP_CONFIG", QByteArray());
+    EnvSet configHome("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    const QString own = QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath(QStringLiteral("msmtp.cfg"));
+    QVERIFY(own.startsWith(home.path()));
+    QCOMPARE(vlm::env::mailConfig(), own);
+
+    // None in the user's folder: refused, the one in the working folder is not looked at.
+    QSignalSpy failed(MailMonitor::instance(), &MailMonitor::failed);
+    InviaMail(QStringLiteral("a@x.it"), QStringLiteral("S"), {QStringLiteral("b")}, QString());
+    QCOMPARE(failed.size(), 1);
+    QVERIFY2(failed[0][0].toString().contains(QStringLiteral("il file %1 non esiste").arg(own)), qPrintable(failed[0][0].toString()));
+    QCOMPARE(cap.mails(300).size(), 0);
+
+    // The user's own: handed to the client by its absolute path.
+    QVERIFY(QDir().mkpath(QFileInfo(own).path()));
+    QFile mine(own);
+    QVERIFY(mine.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    mine.close();
+    InviaMail(QStringLiteral("a@x.it"), QStringLiteral("S"), {QStringLiteral("b")}, QString());
+    const QList<CapturedMail> mails = cap.waitFor(1);
+    QCOMPARE(mails.size(), 1);
+    QCOMPARE(mails[0].arguments, (QStringList{"-C", own, "-t"}));
+    QVERIFY(!mails[0].arguments.contains(QStringLiteral("msmtp.cfg")));
+
+    // A relative VLM_MSMTP_CONFIG is made absolute against the folder it was named in.
+    EnvSet relative("VLM_MSMTP_CONFIG", "altro/msmtp.cfg");
+    QCOMPARE(vlm::env::mailConfig(), QDir(work.path()).absoluteFilePath(QStringLiteral("altro/msmtp.cfg")));
+}
+
+// A configuration the program may not hand over: the mail is not sent, one log line names
+// the file and the reason, the main window's status bar is told (MailMonitor::failed) and
+// the message file stays for sending by hand. The client is not started.
+void TstServices::unsafeConfigRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << "missing" << "il file %1 non esiste";
+    QTest::newRow("a folder") << "folder" << "%1 non è un file";
+    QTest::newRow("writable by the group") << "group" << "il file %1 è modificabile da altri utenti (permessi 620; chmod 600)";
+    QTest::newRow("writable by all") << "other" << "il file %1 è modificabile da altri utenti (permessi 666; chmod 600)";
+    QTest::newRow("someone else's") << "nobody" << "il file %1 appartiene a un altro utente (uid 65534)";
+}
+
+void TstServices::unsafeConfigRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTRY_COMPARE(MailMonitor::instance()->pending(), 0);  // the mails of earlier tests have ended
+    QTemporaryDir logs;
+    EnvSet logDir("VLM_LOG_DIR", logs.path().toLocal8Bit());
+    MailCapture cap;
+    const QString path = cap.configPath();
+    using P = QFileDevice;
+    if (kind == QLatin1String("missing")) {
+        QVERIFY(QFile::remove(path));
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkdir(path));
+    } else if (kind == QLatin1String("group")) {
+        QVERIFY(QFile::setPermissions(path, P::ReadOwner | P::WriteOwner | P::WriteGroup));
+    } else if (kind == QLatin1String("other")) {
+        QVERIFY(QFile::setPermissions(path, P::ReadOwner | P::WriteOwner | P::ReadGroup | P::WriteGroup | P::ReadOther | P::WriteOther));
+    } else if (kind == QLatin1String("nobody")) {
+        // Tests run as root, who may give the file away; as anyone else there is no such file.
+        if (::chown(QFile::encodeName(path).constData(), 65534, 65534) != 0) QSKIP("the file cannot be given to nobody here");
+    }
+
+    QSignalSpy failed(MailMonitor::instance(), &MailMonitor::failed);
+    QSignalSpy sent(MailMonitor::instance(), &MailMonitor::sent);
+    InviaMail(QStringLiteral("a@x.it"), QStringLiteral("Turno"), {QStringLiteral("Ciao")}, QString());
+    QCOMPARE(failed.size(), 1);  // at once: nothing was started
+    QCOMPARE(MailMonitor::instance()->pending(), 0);
+    const QString message = failed[0][0].toString();
+    const QString expected = QStringLiteral("Mail NON inviata a a@x.it, oggetto \"Turno\": configurazione della posta rifiutata, ") +
+                             reason.arg(path);
+    QVERIFY2(message.startsWith(expected + QStringLiteral(" (messaggio in ")), qPrintable(message));
+    const QStringList lines = logText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].endsWith(QStringLiteral(" MAIL ") + message), qPrintable(lines[0]));
+    const QString file = message.section(QStringLiteral("(messaggio in "), 1).section(QLatin1Char(')'), 0, 0);
+    QVERIFY2(QFile::exists(file), qPrintable(file));
+    QCOMPARE(cap.mails(300).size(), 0);
+    QCOMPARE(sent.size(), 0);
+}
+
+// The mail files hold names and addresses: in a folder of the user's only, each file the
+// user's only, whatever the session's umask. The program's own folder is closed also when
+// an older version left it open.
+void TstServices::messageFilesReadableByTheUserOnly()
+{
+    vlmtest::OpenUmask umask;
+    QTemporaryDir data;
+    EnvSet dataHome("XDG_DATA_HOME", data.path().toLocal8Bit());
+    MailCapture cap;
+    EnvSet ownTemp("VLM_TEMP_DIR", QByteArray());
+    const QString posta = vlm::env::tempDir();
+    QVERIFY(posta.startsWith(data.path()));
+    QCOMPARE(vlmtest::fileMode(posta), 0700);
+    QVERIFY(QFile::setPermissions(posta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                             QFileDevice::ReadOther | QFileDevice::ExeOther));
+    InviaMail(QStringLiteral("a@x.it"), QStringLiteral("S"), {QStringLiteral("b")}, QString());
+    QCOMPARE(cap.waitFor(1).size(), 1);
+    QCOMPARE(vlmtest::fileMode(posta), 0700);
+    const QFileInfoList files = QDir(posta).entryInfoList({QStringLiteral("mail-*.txt")}, QDir::Files);
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(vlmtest::fileMode(files[0].absoluteFilePath()), 0600);
+}
+
+// The real msmtp against a small SMTP server of the test's own on 127.0.0.1: each address
+// gets one RCPT TO, and the blind copies are not in what is delivered.
+void TstServices::realClientSendsToEachAddressOnce()
+{
+    const QString msmtp = QStandardPaths::findExecutable(QStringLiteral("msmtp"));
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (msmtp.isEmpty() || python.isEmpty()) QSKIP("msmtp or python3 is not installed");
+    QTemporaryDir dir;
+    const QString portFile = dir.filePath(QStringLiteral("port")), out = dir.filePath(QStringLiteral("out.json"));
+    QProcess sink;
+    sink.setProcessChannelMode(QProcess::ForwardedChannels);
+    sink.start(python, {qEnvironmentVariable("VLM_TEST_SOURCE_DIR") + QStringLiteral("/tests/support/smtp_sink.py"),
+                        QStringLiteral("--port-file"), portFile, QStringLiteral("--out"), out,
+                        QStringLiteral("--messages"), QStringLiteral("1"), QStringLiteral("--seconds"), QStringLiteral("60")});
+    QVERIFY(sink.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(portFile), 20000);
+    QFile pf(portFile);
+    QVERIFY(pf.open(QIODevice::ReadOnly));
+    const QByteArray port = pf.readAll().trimmed();
+
+    vlmtest::MailConfig config("account default\nhost 127.0.0.1\nport " + port +
+                               "\nfrom sportello@valdrena.example\nauth off\ntls off\n");
+    EnvSet client("VLM_MAIL_CLIENT", msmtp.toLocal8Bit());
+    EnvSet temp("VLM_TEMP_DIR", dir.path().toLocal8Bit());
+    QSignalSpy ok(MailMonitor::instance(), &MailMonitor::sent);
+    QSignalSpy failed(MailMonitor::instance(), &MailMonitor::failed);
+    InviaMail(QStringLiteral("a@x.it;b@y.it"), QStringLiteral("Turno"), {QStringLiteral("Ciao")},
+              QStringLiteral("c@z.it;d@z.it"));
+    QTRY_COMPARE_WITH_TIMEOUT(ok.size() + failed.size(), 1, 30000);
+    QVERIFY2(failed.isEmpty(), failed.isEmpty() ? "" : qPrintable(failed[0][0].toString()));
+    QTRY_COMPARE_WITH_TIMEOUT(sink.state(), QProcess::NotRunning, 30000);
+    QCOMPARE(sink.exitCode(), 0);
+
+    QFile of(out);
+    QVERIFY(of.open(QIODevice::ReadOnly));
+    const QJsonArray mails = QJsonDocument::fromJson(of.readAll()).array();
+    QCOMPARE(mails.size(), 1);
+    const QJsonObject m = mails[0].toObject();
+    QStringList rcpt;
+    for (const QJsonValue &v : m.value(QStringLiteral("rcpt")).toArray()) rcpt << v.toString();
+    std::sort(rcpt.begin(), rcpt.end());
+    QCOMPARE(rcpt, (QStringList{"<a@x.it>", "<b@y.it>", "<c@z.it>", "<d@z.it>"}));
+    const QString data = m.value(QStringLiteral("data")).toString();
+    QVERIFY2(data.contains(QStringLiteral("\r\nTo:a@x.it;b@y.it\r\n")), qPrintable(data));
+    QVERIFY2(!data.contains(QStringLiteral("Bcc"), Qt::CaseInsensitive) && !data.contains(QStringLiteral("c@z.it")),
+             qPrintable(data));
+    QVERIFY2(data.endsWith(QStringLiteral("\r\n\r\nCiao\r\n")), qPrintable(data));
 }
 
 void TstServices::settingsRoundTrip()

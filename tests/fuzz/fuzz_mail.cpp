@@ -11,9 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QStringList corpo = t.mid(3);
     const vlm::mail::Message m = vlm::mail::compose(t[0], t[1], corpo, t[2]);
 
-    // Options end at "--"; every argument after it is an address, not an option.
-    if (m.arguments.mid(0, 4) != QStringList{"-C", "msmtp.cfg", "-t", "--"}) __builtin_trap();
-    const QStringList recipients = m.arguments.mid(4);
+    // Every recipient is an address, never anything the client could read as an option.
+    const QStringList recipients = m.to + m.bcc;
     for (const QString &r : recipients)
         if (!vlm::mail::plausibleAddress(r) || r.startsWith(QLatin1Char('-'))) __builtin_trap();
 

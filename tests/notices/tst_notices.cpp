@@ -9,6 +9,7 @@
 #include "platform/GridTable.h"
 #include "platform/MaskEdit.h"
 #include "support/Answerer.h"
+#include "support/FileMode.h"
 #include "support/MailCapture.h"
 #include "support/TestDb.h"
 #include "support/Workstation.h"
@@ -253,6 +254,7 @@ void TstNotices::attachAndExtractKeepBytes()
 {
     TestDb::exec("insert into Protocollo(ID,DATAREG,TITOLO) values (1,'2026-01-05','Convenzione ASL'),"
                  "(2,'2026-02-10','Verbale assemblea')");
+    vlmtest::OpenUmask umask;  // what is written back is the user's only all the same
     QTemporaryDir dir;
     const QString exportDir = dir.filePath(QStringLiteral("export"));
     QDir().mkpath(exportDir);
@@ -289,11 +291,16 @@ void TstNotices::attachAndExtractKeepBytes()
     clickRow(w.DBGrid1, 1, true);
     QVERIFY(a.messages().isEmpty());
     QCOMPARE(readFile(QDir(exportDir).filePath(QStringLiteral("scansione.pdf"))), content);
+    QCOMPARE(vlmtest::fileMode(QDir(exportDir).filePath(QStringLiteral("scansione.pdf"))), 0600);
 
     // Extracting again replaces the file.
+    // Extracting again replaces the file, one open to all included, and leaves it the user's only.
+    QFile::remove(QDir(exportDir).filePath(QStringLiteral("scansione.pdf")));
     writeFile(QDir(exportDir).filePath(QStringLiteral("scansione.pdf")), "vecchio contenuto piu lungo di tutto il resto");
+    QCOMPARE(vlmtest::fileMode(QDir(exportDir).filePath(QStringLiteral("scansione.pdf"))), 0644);
     clickRow(w.DBGrid1, 1, true);
     QCOMPARE(readFile(QDir(exportDir).filePath(QStringLiteral("scansione.pdf"))), content);
+    QCOMPARE(vlmtest::fileMode(QDir(exportDir).filePath(QStringLiteral("scansione.pdf"))), 0600);
     qunsetenv("VLM_EXPORT_DIR");
 }
 

@@ -4,6 +4,7 @@
 #include "platform/Db.h"
 #include "platform/LocalServer.h"
 #include "platform/SqlScript.h"
+#include "support/FileMode.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -242,6 +243,7 @@ void TstLocalServer::firstStartCreatesEverythingAndStopStops()
 
 void TstLocalServer::twoInstancesShareTheServerUntilTheLastLeaves()
 {
+    vlmtest::OpenUmask umask;  // started from a session whose files are readable by all
     const QString home = m_home.path();
     const QString base = Instance::base(home);
     Instance first(home);
@@ -264,6 +266,20 @@ void TstLocalServer::twoInstancesShareTheServerUntilTheLastLeaves()
     QVERIFY(!QFile::exists(base + QStringLiteral("/mysqld.sock")));
     QVERIFY(Instance::log(home).trimmed().endsWith(QStringLiteral("Valdrena chiuso")));
     QVERIFY(Instance::log(home).contains(QStringLiteral("SERVER Server locale fermato")));
+
+    // Whatever the program and its server wrote (log, data files, error log, backups) is the
+    // user's only, whatever the umask the program was started with.
+    QStringList open;
+    QDirIterator it(home + QStringLiteral("/data"), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    int seen = 0;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        ++seen;
+        if (vlmtest::fileMode(path) & 077) open << QString::number(vlmtest::fileMode(path), 8) + QLatin1Char(' ') + path;
+    }
+    QVERIFY(seen > 100);
+    QVERIFY2(open.isEmpty(), qPrintable(open.join(QLatin1Char('\n'))));
 }
 
 void TstLocalServer::startAfterKillLeavesOneServerAndStopsIt()

@@ -3,9 +3,11 @@
 #include "platform/Guard.h"
 #include "platform/Log.h"
 #include "support/Answerer.h"
+#include "support/FileMode.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -20,6 +22,7 @@ private Q_SLOTS:
     void oneLineAnEvent();
     void errorBoxesAreLogged();
     void rotatedBySizeKeepingAFewFiles();
+    void readableByTheUserOnly();
 
 private:
     static QString read(const QString &name)
@@ -80,6 +83,62 @@ void TstLog::rotatedBySizeKeepingAFewFiles()
     QCOMPARE(all.last(), total - 1);
     QVERIFY(all.first() > 0);
     for (int i = 1; i < all.size(); ++i) QCOMPARE(all[i], all[i - 1] + 1);
+}
+
+// The log tells of errors and mails: whatever the session's umask, its files are the user's
+// only (0600) and so is the folder the program makes for it (0700). The folder of the data
+// folder is closed also when an older version left it open; a folder the user named keeps
+// the rights its owner gave it, its files do not.
+void TstLog::readableByTheUserOnly()
+{
+    vlmtest::OpenUmask umask;
+    using vlmtest::fileMode;
+
+    // A folder that is not there yet: made for the user only, with the folders above it.
+    qputenv("VLM_LOG_DIR", m_dir->filePath(QStringLiteral("nuova/log")).toLocal8Bit());
+    vlm::log::write(QStringLiteral("PROVA"), QStringLiteral("uno"));
+    QCOMPARE(fileMode(vlm::log::filePath()), 0600);
+    QCOMPARE(fileMode(vlm::log::folder()), 0700);
+    QCOMPARE(fileMode(m_dir->filePath(QStringLiteral("nuova"))), 0700);
+
+    // A folder the user named, open to all, with a log an older version left open to all.
+    const QString named = m_dir->filePath(QStringLiteral("scelta"));
+    QVERIFY(QDir().mkpath(named));
+    QFile old(QDir(named).filePath(QStringLiteral("valdrena.log")));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("riga vecchia\n");
+    old.close();
+    QCOMPARE(fileMode(old.fileName()), 0644);
+    qputenv("VLM_LOG_DIR", named.toLocal8Bit());
+    vlm::log::write(QStringLiteral("PROVA"), QStringLiteral("due"));
+    QCOMPARE(fileMode(old.fileName()), 0600);
+    QCOMPARE(fileMode(named), 0755);
+    QCOMPARE(read(QStringLiteral("valdrena.log")).count(QLatin1Char('\n')), 2);
+
+    // The program's own folder in the data folder, left open by an older version.
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", m_dir->filePath(QStringLiteral("dati")).toLocal8Bit());
+    qunsetenv("VLM_LOG_DIR");
+    const QString own = vlm::log::folder();
+    QVERIFY(own.startsWith(m_dir->path()));
+    QVERIFY(QDir().mkpath(own));
+    QCOMPARE(fileMode(own), 0755);
+    vlm::log::write(QStringLiteral("PROVA"), QStringLiteral("tre"));
+    QCOMPARE(fileMode(own), 0700);
+    QCOMPARE(fileMode(vlm::log::filePath()), 0600);
+
+    // Rotated files stay the user's only; one an older version left open is closed as it moves.
+    QFile older(QDir(own).filePath(QStringLiteral("valdrena.1.log")));
+    QVERIFY(older.open(QIODevice::WriteOnly));
+    older.write("riga vecchia\n");
+    older.close();
+    QCOMPARE(fileMode(older.fileName()), 0644);
+    const QString filler(4000, QLatin1Char('x'));
+    for (int i = 0; i < vlm::log::kMaxBytes / 4000 + 2; ++i) vlm::log::write(QStringLiteral("PROVA"), filler);
+    for (const QString &name : {QStringLiteral("valdrena.log"), QStringLiteral("valdrena.1.log"), QStringLiteral("valdrena.2.log")})
+        QCOMPARE(fileMode(QDir(own).filePath(name)), 0600);
+    if (oldData.isNull()) qunsetenv("XDG_DATA_HOME");
+    else qputenv("XDG_DATA_HOME", oldData);
 }
 
 QTEST_MAIN(TstLog)

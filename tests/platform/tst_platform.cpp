@@ -2,9 +2,12 @@
 #include "core/Lookups.h"
 #include "platform/Convert.h"
 #include "platform/Db.h"
+#include "platform/ErrorText.h"
 #include "platform/GridTable.h"
 #include "platform/Guard.h"
+#include "platform/Log.h"
 #include "platform/MaskEdit.h"
+#include "platform/SqlScript.h"
 #include "support/Answerer.h"
 #include "support/TestDb.h"
 
@@ -31,6 +34,11 @@ private Q_SLOTS:
     void repeatedParameterAndQuotedColon();
     void lookupsGiveZeroWhenNothingFound();
     void errorGuardShowsBoxAndKeepsEarlierWork();
+    void serverWordsWithoutValues_data();
+    void serverWordsWithoutValues();
+    void failedStatementShowsNoRowData_data();
+    void failedStatementShowsNoRowData();
+    void failedScriptShowsNoStatement();
     void transactionRollsBack();
     void closingClosedConnectionIsHarmless();
     void rowsSurviveDisconnect();
@@ -239,6 +247,120 @@ void TstPlatform::errorGuardShowsBoxAndKeepsEarlierWork()
     // A conversion error ends the handler the same way.
     QVERIFY(!guard([] { strToDate(QStringLiteral("  /  /    ")); }));
     QCOMPARE(a.messages().size(), 2);
+}
+
+// What the server says of a failed statement, as the error box and the log show it: the
+// names of keys, columns and tables stay, every value it quotes from the data goes.
+void TstPlatform::serverWordsWithoutValues_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("duplicate key") << "Duplicate entry 'RSSMRA80A01H501U' for key 'Codicefiscale'"
+                                   << "Duplicate entry '…' for key 'Codicefiscale'";
+    QTest::newRow("duplicate key, quote in the value") << "Duplicate entry 'D'Angelo' for key 'ux_dati_nome'"
+                                                      << "Duplicate entry '…' for key 'ux_dati_nome'";
+    QTest::newRow("duplicate key, quote before for key") << "Duplicate entry 'x' for key 'y' for key 'z'"
+                                                        << "Duplicate entry '…' for key 'z'";
+    QTest::newRow("no number") << "Incorrect integer value: 'Rossi Mario' for column `valdrena`.`volontari`.`LivelloF` at row 1"
+                               << "Incorrect integer value: '…' for column `valdrena`.`volontari`.`LivelloF` at row 1";
+    QTest::newRow("no number, column quoted") << "Incorrect integer value: 'O'Neil' for column 'LivelloF' at row 1"
+                                              << "Incorrect integer value: '…' for column 'LivelloF' at row 1";
+    QTest::newRow("truncated") << "Truncated incorrect DOUBLE value: 'abc'" << "Truncated incorrect DOUBLE value: '…'";
+    QTest::newRow("syntax near a literal")
+        << "You have an error in your SQL syntax; check the manual that corresponds to your MariaDB server version "
+           "for the right syntax to use near 'Nome='Rossi' and Password='segreta'' at line 1"
+        << "You have an error in your SQL syntax; check the manual that corresponds to your MariaDB server version "
+           "for the right syntax to use near '…' at line 1";
+    QTest::newRow("out of range") << "BIGINT value is out of range in '`d`.`t`.`c` - 99999'"
+                                  << "BIGINT value is out of range in '…'";
+    QTest::newRow("unknown quoted text") << "Qualcosa con 'segreto' dentro e 'altro'"
+                                         << "Qualcosa con '…' dentro e '…'";
+    QTest::newRow("unclosed quote") << "Incorrect string value: 'abc" << "Incorrect string value: '…";
+    QTest::newRow("missing table") << "Table 'valdrena.tabella' doesn't exist" << "Table 'valdrena.tabella' doesn't exist";
+    QTest::newRow("null column") << "Column 'Nome' cannot be null" << "Column 'Nome' cannot be null";
+    QTest::newRow("unknown column") << "Unknown column 'x' in 'field list'" << "Unknown column 'x' in 'field list'";
+    QTest::newRow("no default") << "Field 'Nome' doesn't have a default value" << "Field 'Nome' doesn't have a default value";
+    QTest::newRow("too long") << "Data too long for column 'Nome' at row 1" << "Data too long for column 'Nome' at row 1";
+    QTest::newRow("unreachable") << "Can't connect to server on 'db.example' (111)" << "Can't connect to server on 'db.example' (111)";
+    QTest::newRow("login") << "Access denied for user 'SYSDBA'@'localhost' (using password: YES)"
+                           << "Access denied for user 'SYSDBA'@'localhost' (using password: YES)";
+    QTest::newRow("cut") << QString(1000, QLatin1Char('x')) << QString(kServerTextMax, QLatin1Char('x')) + "…";
+}
+
+void TstPlatform::serverWordsWithoutValues()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, shown);
+    QCOMPARE(withoutValues(server), shown);
+    QCOMPARE(serverErrorLine(1062, server), "Errore 1062 del server: " + shown);
+    QCOMPARE(serverErrorLine(0, server), shown);
+}
+
+// A statement that fails with a value of a row in it (bound, or written in its text): the
+// error box and the log carry the server's number and words, never the value.
+void TstPlatform::failedStatementShowsNoRowData_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("value");  // bound as :VAL
+    QTest::addColumn<int>("code");
+    QTest::newRow("duplicate key") << "insert into Dati(NOME,VALORE) values(:VAL,'x')" << "SEGRETO-RSSMRA80A01H501U" << 1062;
+    QTest::newRow("no number") << "insert into volontari(Nome,LivelloF) values('Prova',:VAL)" << "SEGRETO-Rossi Mario" << 1366;
+    QTest::newRow("value in the text") << "select * from volontari wher Nome='SEGRETO-PWD' and ID<>:VAL" << "1" << 1064;
+}
+
+void TstPlatform::failedStatementShowsNoRowData()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, value);
+    QFETCH(int, code);
+    TestDb::exec(QStringLiteral("insert into Dati(NOME,VALORE) values('SEGRETO-RSSMRA80A01H501U','y')"));
+    vlmtest::Answerer a;
+    int raised = 0;
+    QVERIFY(!guard([&] {
+        Query q;
+        q.add(sql);
+        q.bindText(QStringLiteral("VAL"), value);
+        try {
+            q.exec();
+        } catch (const DbError &e) {
+            raised = e.code();
+            throw;
+        }
+    }));
+    QCOMPARE(raised, code);
+    QCOMPARE(a.messages().size(), 1);
+    const QString box = a.messages()[0].text;
+    QVERIFY2(box.startsWith(QStringLiteral("Errore %1 del server: ").arg(code)), qPrintable(box));
+    QVERIFY2(!box.contains(QStringLiteral("SEGRETO")), qPrintable(box));
+
+    QFile log(vlm::log::filePath());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    QVERIFY2(logged.contains(QStringLiteral(" ERRORE ") + box + QLatin1Char('\n')), qPrintable(logged.right(500)));
+    QVERIFY2(!logged.contains(QStringLiteral("SEGRETO")), qPrintable(logged.right(500)));
+}
+
+// A script (the schema, the demo data, an upgrade step) that fails names the statement by
+// its number and what it does, not by its text: the demo data's inserts hold logins and
+// passwords.
+void TstPlatform::failedScriptShowsNoStatement()
+{
+    const QString script = QStringLiteral(
+        "insert into Dati(NOME,VALORE) values('SEGRETO-UNO','a');\n"
+        "-- the same key again\n"
+        "INSERT INTO Dati(NOME,VALORE) VALUES ('SEGRETO-UNO','password segreta');\n"
+        "insert into Dati(NOME,VALORE) values('SEGRETO-DUE','b');\n");
+    try {
+        runSqlScript(QStringLiteral("DB"), script);
+        QFAIL("the script ran through");
+    } catch (const DbError &e) {
+        QCOMPARE(e.code(), 1062);
+        QCOMPARE(e.text(), QStringLiteral("Errore 1062 del server: Duplicate entry '…' for key 'ux_dati_nome'\n"
+                                          "Istruzione 2 dello script (INSERT INTO Dati)"));
+    }
+    QCOMPARE(statementHead(QStringLiteral("UPDATE volontari SET Password='x' where ID=1")), QStringLiteral("UPDATE volontari SET Password"));
+    QCOMPARE(statementHead(QStringLiteral("  create table `servizi` (ID int)")), QStringLiteral("create table `servizi`"));
+    QCOMPARE(statementHead(QStringLiteral("select 'segreto'")), QStringLiteral("select"));
 }
 
 void TstPlatform::transactionRollsBack()

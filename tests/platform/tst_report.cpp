@@ -4,6 +4,7 @@
 #include "platform/GridTable.h"
 #include "platform/Report.h"
 #include "support/Answerer.h"
+#include "support/FileMode.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -322,6 +323,7 @@ void TstReport::previewClosedLeavesNothing()
 
 void TstReport::previewWritesReportDir()
 {
+    vlmtest::OpenUmask umask;  // the sheets and their folder are the user's only all the same
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("pdf"));
     qputenv("VLM_REPORT_DIR", out.toLocal8Bit());
@@ -331,6 +333,8 @@ void TstReport::previewWritesReportDir()
     s.r.preview(nullptr);
     qunsetenv("VLM_REPORT_DIR");
     QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{QStringLiteral("TQRProva.pdf")});
+    QCOMPARE(vlmtest::fileMode(out), 0700);
+    QCOMPARE(vlmtest::fileMode(QDir(out).filePath(QStringLiteral("TQRProva.pdf"))), 0600);
     const QString text = pdfText(QDir(out).filePath(QStringLiteral("TQRProva.pdf")));
     QVERIFY(text.contains(QStringLiteral("Elenco Prova")));
     QVERIFY(text.contains(QStringLiteral("Persona004")));
@@ -338,6 +342,7 @@ void TstReport::previewWritesReportDir()
 
 void TstReport::previewSavesPdfFromItsToolBar()
 {
+    vlmtest::OpenUmask umask;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("elenco.pdf"));
     qunsetenv("VLM_REPORT_DIR");
@@ -360,6 +365,7 @@ void TstReport::previewSavesPdfFromItsToolBar()
     s.r.preview(nullptr);
     QCOMPARE(suggested, QStringLiteral("Elenco Prova.pdf"));  // named after the sheet
     QVERIFY(QFileInfo::exists(path));
+    QCOMPARE(vlmtest::fileMode(path), 0600);
     const QString text = pdfText(path);
     QVERIFY(text.contains(QStringLiteral("Elenco Prova")));
     QVERIFY(text.contains(QStringLiteral("Persona002")));

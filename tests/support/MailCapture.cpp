@@ -29,11 +29,45 @@ QByteArray readAll(const QString &path)
 
 }  // namespace
 
+QStringList CapturedMail::commandLineRecipients() const
+{
+    // What is no option and no option's value (msmtp's -C, -a and -f take one).
+    static const QStringList withValue{QStringLiteral("-C"), QStringLiteral("-a"), QStringLiteral("-f")};
+    QStringList out;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &a = arguments[i];
+        if (a == QLatin1String("--")) return out + arguments.mid(i + 1);
+        if (withValue.contains(a)) ++i;
+        else if (!a.startsWith(QLatin1Char('-'))) out << a;
+    }
+    return out;
+}
+
 QStringList CapturedMail::recipients() const
 {
-    int i = arguments.indexOf(QStringLiteral("--"));
-    if (i < 0) i = arguments.indexOf(QStringLiteral("-t"));
-    return i < 0 ? QStringList() : arguments.mid(i + 1);
+    QStringList out;
+    for (const QString &h : {QStringLiteral("To"), QStringLiteral("Bcc")})
+        for (const QString &a : header(h).split(QLatin1Char(';')))
+            if (!a.trimmed().isEmpty()) out << a.trimmed();
+    return out + commandLineRecipients();
+}
+
+MailConfig::MailConfig(const QByteArray &content) : m_dir(std::make_unique<QTemporaryDir>())
+{
+    m_path = m_dir->filePath(QStringLiteral("msmtp.cfg"));
+    QFile f(m_path);
+    f.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    f.write(content);
+    f.close();
+    m_had = qEnvironmentVariableIsSet("VLM_MSMTP_CONFIG");
+    m_old = qgetenv("VLM_MSMTP_CONFIG");
+    qputenv("VLM_MSMTP_CONFIG", m_path.toLocal8Bit());
+}
+
+MailConfig::~MailConfig()
+{
+    if (m_had) qputenv("VLM_MSMTP_CONFIG", m_old);
+    else qunsetenv("VLM_MSMTP_CONFIG");
 }
 
 QString CapturedMail::header(const QString &name) const

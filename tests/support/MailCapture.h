@@ -9,8 +9,9 @@ class QTemporaryDir;
 
 // A fake mail client for tests: a small script that records the arguments it was started
 // with, the bytes it read on its standard input and its working directory. While a
-// MailCapture lives, VLM_MAIL_CLIENT points at the script and VLM_TEMP_DIR at a folder of
-// its own, so the message files the program writes land there too.
+// MailCapture lives, VLM_MAIL_CLIENT points at the script, VLM_TEMP_DIR at a folder of
+// its own, so the message files the program writes land there too, and VLM_MSMTP_CONFIG
+// at a configuration the program accepts.
 namespace vlmtest {
 
 struct CapturedMail {
@@ -18,13 +19,33 @@ struct CapturedMail {
     QByteArray input;       // the exact bytes read on standard input
     QString workingDir;
 
-    // The addresses given on the command line (the arguments after "--", or after "-t").
+    // The addresses the client sends to: those of the To: and Bcc: lines, which it reads
+    // (-t), then any address also given on its command line (a second copy to it).
     QStringList recipients() const;
+    // The addresses given on the command line only (none is expected).
+    QStringList commandLineRecipients() const;
     QString text() const { return QString::fromUtf8(input); }
     // The value of a header line ("To", "Bcc", "Subject"); null when the line is missing.
     QString header(const QString &name) const;
     // The body lines: the lines after the two empty lines that end the header.
     QStringList body() const;
+};
+
+// A mail configuration the program accepts: a file of the user's own, readable by the
+// user only, in a folder of its own, named by VLM_MSMTP_CONFIG while the object lives.
+class MailConfig {
+public:
+    explicit MailConfig(const QByteArray &content = "account default\nhost 127.0.0.1\n");
+    ~MailConfig();
+    MailConfig(const MailConfig &) = delete;
+    MailConfig &operator=(const MailConfig &) = delete;
+    QString path() const { return m_path; }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_path;
+    QByteArray m_old;
+    bool m_had = false;
 };
 
 class MailCapture {
@@ -36,6 +57,8 @@ public:
 
     // The folder the program writes its message files into.
     QString tempDir() const;
+    // The configuration handed to the client.
+    QString configPath() const { return m_config.path(); }
     // How many mails the fake client has finished recording.
     int count() const;
     // Waits (running the event loop) until at least n mails are recorded or the time is
@@ -47,6 +70,7 @@ public:
     void clear();
 
 private:
+    MailConfig m_config;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_record, m_temp;
     QByteArray m_oldClient, m_oldTemp;

@@ -6,6 +6,7 @@
 #include "platform/GridTable.h"
 #include "platform/Password.h"
 #include "support/Answerer.h"
+#include "support/FileMode.h"
 #include "support/TestDb.h"
 #include "volunteers/ContactsCsv.h"
 #include "volunteers/TFoEleVds.h"
@@ -373,8 +374,10 @@ void TstVolFiles::exportReadBackByCsvReader()
     TFoEleVds w;
     w.show();  // the list of state Attivo
     QFile::remove(m_tmp.filePath(QStringLiteral("contatti.csv")));
+    vlmtest::OpenUmask umask;  // the file is the user's only all the same
     w.Button3->click();
     QVERIFY2(a.texts().isEmpty(), qPrintable(a.texts().join('|')));
+    QCOMPARE(vlmtest::fileMode(m_tmp.filePath(QStringLiteral("contatti.csv"))), 0600);
     const QList<QStringList> rows = readByCsvModule(m_tmp.filePath(QStringLiteral("contatti.csv")));
     QCOMPARE(rows.size(), 4);  // the header and the three active people, Cher included
     QCOMPARE(rows[0], csv::header());
@@ -410,9 +413,13 @@ void TstVolFiles::exportReadBackByCsvReader()
     QCOMPARE(byFamily.value(QStringLiteral("Cher")).value(15), QStringLiteral("Female"));
     QVERIFY(byFamily.contains(QStringLiteral("Verdi ")));
 
-    // The filter of the list applies: another state, another file.
+    // The filter of the list applies: another state, another file, which replaces the earlier
+    // one, the user's only also when that was open to all.
+    QVERIFY(QFile::setPermissions(m_tmp.filePath(QStringLiteral("contatti.csv")),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
     w.cbStato->setEditText(QStringLiteral("Sospeso"));
     w.Button3->click();
+    QCOMPARE(vlmtest::fileMode(m_tmp.filePath(QStringLiteral("contatti.csv"))), 0600);
     const QList<QStringList> sospesi = readByCsvModule(m_tmp.filePath(QStringLiteral("contatti.csv")));
     QCOMPARE(sospesi.size(), 2);
     QCOMPARE(sospesi[1].value(28), QStringLiteral("Sospeso"));
