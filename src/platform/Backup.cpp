@@ -417,9 +417,22 @@ Info take(const QString &folder, const std::function<void(qint64)> &progress)
     const DbConfig &c = alias();
     if (!makeFolder(folder)) throw DbError(QStringLiteral("Impossibile creare la cartella dei backup ") + fileNameOf(folder));
     int version = 0;
+    // What the backup must hold: the tables there when it starts (at the program's version,
+    // the schema's), with rows wherever they have rows then. One made later by another desk
+    // (an upgrade under way) may be missing.
+    QSet<QString> expected, withRows;
     {
         ConnectionScope scope(kConn);
         version = schema::databaseVersion(kConn);
+        if (version == schema::programVersion()) expected = schemaTables();
+        for (const QString &t : baseTables(c.name)) {
+            expected.insert(t.toLower());
+            Query rows(kConn);
+            rows.add(QStringLiteral("select 1 from ") + quotedName(t) + QStringLiteral(" limit 1"));
+            rows.open();
+            if (!rows.isEmpty()) withRows.insert(t.toLower());
+            rows.close();
+        }
     }
     const QDateTime now = QDateTime::currentDateTime();
     const QString stem = QStringLiteral("valdrena-%1-%2").arg(c.name, now.toString(QStringLiteral("yyyyMMdd-HHmmss")));
@@ -476,19 +489,11 @@ Info take(const QString &folder, const std::function<void(qint64)> &progress)
         // and the rows of every table that has rows.
         const Content got = read(part);
         info = got.info;
-        ConnectionScope scope(kConn);
-        QSet<QString> expected = schemaTables();
-        for (const QString &t : baseTables(c.name)) expected.insert(t.toLower());
         for (const QString &t : expected) {
             if (!got.tables.contains(t))
                 throw DbError(QStringLiteral("Backup non riuscito: il backup non contiene la tabella ") + t);
-            if (got.withRows.contains(t)) continue;
-            Query rows(kConn);
-            rows.add(QStringLiteral("select 1 from ") + quotedName(t) + QStringLiteral(" limit 1"));
-            rows.open();
-            const bool has = !rows.isEmpty();
-            rows.close();
-            if (has) throw DbError(QStringLiteral("Backup non riuscito: il backup non contiene le righe della tabella ") + t);
+            if (withRows.contains(t) && !got.withRows.contains(t))
+                throw DbError(QStringLiteral("Backup non riuscito: il backup non contiene le righe della tabella ") + t);
         }
     } catch (...) {
         QFile::remove(part);

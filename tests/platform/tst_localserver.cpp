@@ -230,7 +230,7 @@ void TstLocalServer::firstStartCreatesEverythingAndStopStops()
         vlm::setAlias(old);
         QVERIFY_THROWS_EXCEPTION(vlm::DbError, count(QStringLiteral("select 1")));
         vlm::setAlias(mine);
-        QCOMPARE(count(QStringLiteral("select count(*) from volontari where Utente='desk.user'")), 1);
+        QCOMPARE(count(QStringLiteral("select count(*) from volontari where Utente=") + quoted(osAccount())), 1);
         vlm::Query q(vlm::kDB);
         q.add(QStringLiteral("create database altro"));
         QVERIFY_THROWS_EXCEPTION(vlm::DbError, q.exec());
