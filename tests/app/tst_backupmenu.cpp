@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QtTest>
 
 using vlmtest::Answerer;
@@ -62,6 +63,7 @@ private Q_SLOTS:
     void onlyForTheHighestLevel();
     void backupNowThenRestore();
     void folderChosenAtTheWorkstation();
+    void anotherDatabasesBackupOnlyWhenConfirmed();
 
 private:
     QTemporaryDir m_dir;
@@ -160,6 +162,43 @@ void TstBackupMenu::folderChosenAtTheWorkstation()
     action(w, "BackupOra1")->trigger();
     QCOMPARE(vlm::backup::list(chosen).size(), 1);
     vlm::backup::setChosenFolder(QString());
+}
+
+
+void TstBackupMenu::anotherDatabasesBackupOnlyWhenConfirmed()
+{
+    addUser(QStringLiteral("capo"), 9);
+    vlmtest::setWorkstationUser("capo");
+    TFormMain w;
+    const QString before = elenchi();
+    const vlm::backup::Info b = vlm::backup::take(m_dir.path());
+    // The same backup, as taken from the database "altro".
+    const QString other = m_dir.filePath(QStringLiteral("altro.sql.gz"));
+    QProcess sh;
+    sh.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("gzip -dc '%1' | sed '1s/database=[^ ]*/database=altro/' | gzip > '%2'")
+                                                               .arg(b.file, other)});
+    QVERIFY(sh.waitForFinished(60000) && sh.exitCode() == 0);
+    TestDb::exec(QStringLiteral("delete from Elenchi limit 5"));
+    const QString changed = elenchi();
+
+    // The second question names the other database: no leaves everything as it was.
+    Answerer a;
+    a.answer(QMessageBox::Yes);
+    a.answer(QMessageBox::No);
+    pickFile(a, other);
+    action(w, "Ripristina1")->trigger();
+    QCOMPARE(a.messages().size(), 2);
+    QVERIFY2(a.texts().last().contains(QStringLiteral("\"altro\"")) && a.texts().last().contains(TestDb::name()),
+             qPrintable(a.texts().last()));
+    QCOMPARE(elenchi(), changed);
+
+    a.clear();
+    a.answer(QMessageBox::Yes);
+    a.answer(QMessageBox::Yes);
+    pickFile(a, other);
+    action(w, "Ripristina1")->trigger();
+    QVERIFY(a.texts().last().startsWith(QStringLiteral("Database ripristinato")));
+    QCOMPARE(elenchi(), before);
 }
 
 QTEST_MAIN(TstBackupMenu)
