@@ -159,6 +159,7 @@ private Q_SLOTS:
     void craftedFilesRefusedWithNoSideEffect_data();
     void craftedFilesRefusedWithNoSideEffect();
     void anotherDatabaseOnlyWhenConfirmed();
+    void olderBackupWithDefinersRestores();
     void failedLoadChangesNothing();
     void accountOptionFilesChangeNothing();
     void killedHalfWayChangesNothing();
@@ -344,6 +345,30 @@ void TstBackup::anotherDatabaseOnlyWhenConfirmed()
     QCOMPARE(checksums(), changed);
     backup::restore(other, folder(), QStringLiteral("altro"));
     QCOMPARE(checksums(), before);
+}
+
+void TstBackup::olderBackupWithDefinersRestores()
+{
+    // A backup as earlier versions wrote it: the dump whole, its views naming as definer the
+    // account that made the schema, which the desks' account may not name.
+    const QStringList before = checksums();
+    const vlm::DbConfig admin = vlm::DbConfig::fromEnvironment();
+    QProcess dump;
+    QStringList args{QStringLiteral("--no-defaults"), QStringLiteral("-u") + admin.user, QStringLiteral("-p") + admin.password,
+                     QStringLiteral("--single-transaction"), QStringLiteral("--hex-blob"), TestDb::name()};
+    if (!admin.socket.isEmpty()) args << QStringLiteral("-S") + admin.socket;
+    else args << QStringLiteral("-h") + admin.servers().first().host << QStringLiteral("-P%1").arg(admin.servers().first().port);
+    dump.start(QStringLiteral("mariadb-dump"), args);
+    QVERIFY(dump.waitForFinished(60000) && dump.exitCode() == 0);
+    const QByteArray text = dump.readAllStandardOutput();
+    QVERIFY(text.contains("DEFINER="));
+    const QString old = m_dir.filePath(QStringLiteral("vecchio.sql.gz"));
+    gzipTo(old, "-- Valdrena backup database=" + TestDb::name().toUtf8() + " version=" +
+                    QByteArray::number(vlm::schema::programVersion()) + " taken=2026-01-01T02:00:00\n" + text);
+    changeRows();
+    backup::restore(old, folder());
+    QCOMPARE(checksums(), before);
+    QVERIFY(checksums().filter(QStringLiteral(" view INVOKER ")).size() == 2);
 }
 
 void TstBackup::failedLoadChangesNothing()
