@@ -36,6 +36,7 @@ struct Tok {
 std::vector<Tok> tokenize(const QByteArray &s, qint64 line)
 {
     std::vector<Tok> out;
+    out.reserve(size_t(s.size() / 4));
     const char *d = s.constData();
     const int n = int(s.size());
     int i = 0;
@@ -315,7 +316,7 @@ void DumpReader::finish()
         m_pending.clear();
         line(last.constData(), last.size());
     }
-    if (m_lex != Lex::Code || m_versioned || !m_code.trimmed().isEmpty())
+    if (m_lex != Lex::Code || m_versioned || m_hasCode)
         refuse(m_lineNo, QStringLiteral("il testo finisce a metà di un'istruzione"));
 }
 
@@ -323,7 +324,7 @@ void DumpReader::line(const char *s, qint64 n)
 {
     ++m_lineNo;
     if (n > 0 && s[n - 1] == '\r') --n;
-    const bool atStart = m_lex == Lex::Code && !m_versioned && m_code.trimmed().isEmpty();
+    const bool atStart = m_lex == Lex::Code && !m_versioned && !m_hasCode;
     if (atStart) {
         m_code.clear();
         m_startLine = m_lineNo;
@@ -411,6 +412,10 @@ void DumpReader::line(const char *s, qint64 n)
             for (const char *command : kClientCommands)
                 if (word == command) refuse(m_lineNo, QStringLiteral("comando del client (%1)").arg(QString::fromLatin1(command)));
         }
+        if (!m_hasCode && c != ';') {
+            m_hasCode = true;
+            m_startLine = m_lineNo;
+        }
         if (c == '\'' || c == '"' || c == '`') {
             m_lex = c == '\'' ? Lex::Single : c == '"' ? Lex::Double : Lex::Backtick;
             m_code += c;
@@ -420,7 +425,6 @@ void DumpReader::line(const char *s, qint64 n)
         } else if (c == '\\') {
             refuse(m_lineNo, QStringLiteral("comando del client"));
         } else {
-            if (m_code.trimmed().isEmpty() && !std::isspace(static_cast<unsigned char>(c))) m_startLine = m_lineNo;
             m_code += c;
         }
     }
@@ -431,7 +435,9 @@ void DumpReader::line(const char *s, qint64 n)
 
 void DumpReader::endStatement()
 {
-    if (m_code.trimmed().isEmpty()) {
+    const bool any = m_hasCode;
+    m_hasCode = false;
+    if (!any) {
         m_code.clear();
         return;
     }

@@ -51,7 +51,8 @@ private:
     qint64 m_startLine = 0;
     enum class Lex { Code, Single, Double, Backtick, Block } m_lex = Lex::Code;
     bool m_versioned = false;  // inside /*!NNNNN ... */, whose text is SQL
-    bool m_atLineStart = true;  // nothing but blanks yet on this line of the text sent
+    bool m_atLineStart = true;
+    bool m_hasCode = false;     // the statement has begun (more than blanks)  // nothing but blanks yet on this line of the text sent
 };
 
 }  // namespace vlm::backup
