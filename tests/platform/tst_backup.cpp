@@ -163,6 +163,7 @@ private Q_SLOTS:
     void failedLoadChangesNothing();
     void accountOptionFilesChangeNothing();
     void killedHalfWayChangesNothing();
+    void desksSeeTheOldRowsOrTheNew();
     void backupWithoutRowsIsNoBackup();
     void partFileNeverFollowsALink();
     void rotationKeepsDaysWeeksMonths();
@@ -456,6 +457,45 @@ void TstBackup::killedHalfWayChangesNothing()
     // And the next restore goes through.
     backup::restore(b.file, folder());
     QCOMPARE(TestDb::count(QStringLiteral("LogVlm")), 150000);
+}
+
+void TstBackup::desksSeeTheOldRowsOrTheNew()
+{
+    // A desk reads two tables over and over while a restore runs: every read sees both as
+    // they were or both as restored, never one of each, and never a table missing.
+    TestDb::exec(QStringLiteral("insert into LogVlm(POSTAZIONE,TESTO) select 'PC', repeat('x',200) from seq_1_to_50000"));
+    auto pair = [] {
+        return TestDb::scalar(QStringLiteral("select concat((select count(*) from Elenchi),'/',(select count(*) from LogVlm))")).toString();
+    };
+    const QString restored = pair();
+    const backup::Info b = backup::take(folder());
+    TestDb::exec(QStringLiteral("delete from Elenchi limit 3"));
+    TestDb::exec(QStringLiteral("delete from LogVlm limit 7"));
+    const QString current = pair();
+    vlm::disconnectAll();
+
+    const QString stop = m_dir.filePath(QStringLiteral("basta"));
+    QFile::remove(stop);
+    const vlm::DbConfig desk = vlm::alias();
+    QProcess reader;
+    QStringList args{QStringLiteral("-c"),
+                     QStringLiteral("while [ ! -e '%1' ]; do mariadb --no-defaults -N -u'%2' -p'%3' %4 '%5' "
+                                    "-e \"select concat((select count(*) from Elenchi),'/',(select count(*) from LogVlm))\" || echo ERRORE; done")
+                         .arg(stop, desk.user, desk.password,
+                              desk.socket.isEmpty() ? QStringLiteral("-h%1 -P%2").arg(desk.servers().first().host).arg(desk.servers().first().port)
+                                                    : QStringLiteral("-S%1").arg(desk.socket),
+                              desk.name)};
+    reader.start(QStringLiteral("sh"), args);
+    QVERIFY(reader.waitForStarted());
+    QThread::msleep(200);
+    backup::restore(b.file, folder());
+    QThread::msleep(200);
+    write(stop, "x");
+    QVERIFY(reader.waitForFinished(30000));
+    const QStringList seen = QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY(seen.size() > 5);
+    QVERIFY2(seen.contains(current) && seen.contains(restored), qPrintable(seen.join(QLatin1Char(' '))));
+    for (const QString &s : seen) QVERIFY2(s == current || s == restored, qPrintable(s));
 }
 
 void TstBackup::backupWithoutRowsIsNoBackup()
