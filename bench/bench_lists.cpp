@@ -26,6 +26,7 @@
 #include "volunteers/TFoVolontario.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -174,6 +175,12 @@ int main(int argc, char **argv)
         }
         std::printf("| (every service scrolled down: %d rows read) | | | | |\n", e.table()->rowCount());
         shot(&e, "elenco");
+        // A click on the first column's title: every row read, then sorted.
+        print("services list, every service: title click", measure(1, [&] {
+                  e.CarElenco();
+                  emit e.SG1->horizontalHeader()->sectionClicked(0);
+              }, rows));
+        std::printf("| (peak memory with every service read: %ld MB) | | | | |\n", peakRssMb());
         e.CheckBox2->setCheckState(Qt::Unchecked);
         e.CheckBox1->setCheckState(Qt::Checked);
         e.CarElenco();

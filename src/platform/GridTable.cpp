@@ -246,10 +246,8 @@ void GridModel::readPages(bool first, bool all)
     beginResetModel();
     try {
         if (first) m_table->empty();
-        do {
-            GridTable page = readPage();
-            m_table->takeRows(page);
-        } while (all && m_more);
+        GridTable page = readPage(all);
+        m_table->takeRows(page);
     } catch (...) {
         endResetModel();
         throw;
@@ -257,21 +255,24 @@ void GridModel::readPages(bool first, bool all)
     endResetModel();
 }
 
-GridTable GridModel::readPage()
+GridTable GridModel::readPage(bool rest)
 {
     m_more = false;
     GridTable page = m_table->emptyCopy();
     if (!m_source.build) return page;
     {
         Query q(m_source.connection);
-        m_source.build(q, QStringLiteral("limit %1 offset %2").arg(m_pageRows).arg(m_read));
+        // The rest of the list is one statement: page after page, each walking the rows
+        // before it again, would cost the square of the list's length.
+        m_source.build(q, rest ? QStringLiteral("limit 18446744073709551615 offset %1").arg(m_read)
+                               : QStringLiteral("limit %1 offset %2").arg(m_pageRows).arg(m_read));
         q.open();
         m_source.fill(page, q);
         q.close();
     }
     if (m_source.disconnectAfter) vlm::disconnect(m_source.connection);
     m_read += page.rowCount();
-    m_more = page.rowCount() >= m_pageRows;
+    m_more = !rest && page.rowCount() >= m_pageRows;
     return page;
 }
 

@@ -136,9 +136,10 @@ public:
     QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
 
 private:
-    GridTable readPage();  // the next page, in a table of the same fields
-    // Reads the first page (emptying the table) or the next one, or every page left, with
-    // the views told of a reset.
+    // The next page, in a table of the same fields; with `rest`, every row not read yet.
+    GridTable readPage(bool rest = false);
+    // Reads the first page (emptying the table) or the next one, or all the rest in one
+    // statement, with the views told of a reset.
     void readPages(bool first, bool all);
 
     std::unique_ptr<GridTable> m_table;
