@@ -175,6 +175,11 @@ int main(int argc, char **argv)
         }
         std::printf("| (every service scrolled down: %d rows read) | | | | |\n", e.table()->rowCount());
         shot(&e, "elenco");
+        // Scrolled to the end, a page at a time: each page starts after the last row read.
+        print("services list, every service: scrolled to the end", measure(1, [&] {
+                  e.CarElenco();
+                  while (e.SG1->model()->canFetchMore(QModelIndex())) e.SG1->model()->fetchMore(QModelIndex());
+              }, rows));
         // A click on the first column's title: every row read, then sorted.
         print("services list, every service: title click", measure(1, [&] {
                   e.CarElenco();

@@ -214,12 +214,35 @@ PagedQuery PagedQuery::ofStatement(const QString &connection, const QString &tex
     PagedQuery p;
     p.connection = connection;
     p.disconnectAfter = true;
-    p.build = [text, bind = std::move(bind)](Query &q, const QString &page) {
+    p.build = [text, bind = std::move(bind)](Query &q, const Page &page) {
         q.setSql(text);
-        q.add(page);
+        q.add(page.limit);
         if (bind) bind(q);
     };
     return p;
+}
+
+QString PagedQuery::afterCondition(const Keyset &k, const QVariantList &last)
+{
+    // after(0) or (same(0) and (after(1) or (same(1) and ... after(n)))), where a NULL sorts
+    // before every value: nothing comes after it in a descending order, every value after it
+    // in an ascending one.
+    QString cond;
+    for (int i = int(k.columns.size()) - 1; i >= 0; --i) {
+        const QString &c = k.columns[i];
+        const bool null = i >= last.size() || last[i].isNull();
+        const QString p = QStringLiteral(":KSET%1").arg(i);
+        QString after;
+        if (k.descending) after = null ? QStringLiteral("1=0") : QStringLiteral("(%1<%2 or %1 is null)").arg(c, p);
+        else after = null ? QStringLiteral("%1 is not null").arg(c) : QStringLiteral("%1>%2").arg(c, p);
+        if (cond.isEmpty()) {
+            cond = after;
+            continue;
+        }
+        const QString same = null ? QStringLiteral("%1 is null").arg(c) : QStringLiteral("%1=%2").arg(c, p);
+        cond = QStringLiteral("(%1 or (%2 and %3))").arg(after, same, cond);
+    }
+    return cond;
 }
 
 qint64 countRows(const QString &connection, const QString &fromWhere, const std::function<void(Query &)> &bind)
@@ -238,6 +261,7 @@ void GridModel::loadPaged(PagedQuery source, int pageRows)
     m_source = std::move(source);
     m_pageRows = qMax(1, pageRows);
     m_read = 0;
+    m_last.clear();
     readPages(true, false);
 }
 
@@ -262,15 +286,50 @@ GridTable GridModel::readPage(bool rest)
     if (!m_source.build) return page;
     {
         Query q(m_source.connection);
-        // The rest of the list is one statement: page after page, each walking the rows
-        // before it again, would cost the square of the list's length.
-        m_source.build(q, rest ? QStringLiteral("limit 18446744073709551615 offset %1").arg(m_read)
-                               : QStringLiteral("limit %1 offset %2").arg(m_pageRows).arg(m_read));
+        PagedQuery::Page p;
+        const PagedQuery::Keyset *k = m_source.keyset.get();
+        if (k) {
+            // The next rows after the last one read, found in the order's index.
+            if (m_read > 0) p.after = PagedQuery::afterCondition(*k, m_last);
+            if (!rest) p.limit = QStringLiteral("limit %1").arg(m_pageRows);
+        } else {
+            // The rest of the list is one statement: page after page, each walking the rows
+            // before it again, would cost the square of the list's length.
+            p.limit = rest ? QStringLiteral("limit 18446744073709551615 offset %1").arg(m_read)
+                           : QStringLiteral("limit %1 offset %2").arg(m_pageRows).arg(m_read);
+        }
+        m_source.build(q, p);
+        if (k && m_read > 0) {
+            for (int i = 0; i < k->columns.size(); ++i) {
+                const QVariant &v = m_last.value(i);
+                if (v.isNull()) continue;
+                const QString name = QStringLiteral("KSET%1").arg(i);
+                switch (m_table->field(m_table->fieldIndex(k->fields[i])).type) {
+                case FieldType::Integer: q.bindInt(name, v.toLongLong()); break;
+                case FieldType::Float: q.bindDouble(name, v.toDouble()); break;
+                case FieldType::Date: q.bindDate(name, v.toDate()); break;
+                case FieldType::DateTime: q.bindDateTime(name, v.toDateTime()); break;
+                case FieldType::Time: q.bindText(name, v.toTime().toString(QStringLiteral("HH:mm:ss.zzz"))); break;
+                case FieldType::Text: q.bindText(name, v.toString()); break;
+                }
+            }
+        }
         q.open();
         m_source.fill(page, q);
         q.close();
     }
     if (m_source.disconnectAfter) vlm::disconnect(m_source.connection);
+    if (m_source.keyset && page.rowCount() > 0) {
+        m_last.clear();
+        for (const QString &f : m_source.keyset->fields) {
+            // An empty date or time is the server's NULL.
+            const QVariant v = page.value(page.rowCount() - 1, f);
+            const bool empty = v.isNull() || (v.typeId() == QMetaType::QDate && !v.toDate().isValid()) ||
+                               (v.typeId() == QMetaType::QDateTime && !v.toDateTime().isValid()) ||
+                               (v.typeId() == QMetaType::QTime && !v.toTime().isValid());
+            m_last << (empty ? QVariant() : v);
+        }
+    }
     m_read += page.rowCount();
     m_more = !rest && page.rowCount() >= m_pageRows;
     return page;

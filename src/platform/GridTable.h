@@ -83,19 +83,44 @@ struct GridColumn {
 };
 
 // A list read a page at a time: `build` writes the statement of one page, ordered on
-// columns that make the order total (the last one a key), with the page's "limit n offset m"
-// where it belongs, and binds its parameters; `fill` appends the rows of the open query to
-// the table.
+// columns that make the order total (the last one a key), with the page's condition and
+// limit where they belong, and binds its parameters; `fill` appends the rows of the open
+// query to the table.
 struct PagedQuery {
+    struct Page {
+        // With a keyset, from the second page on: a condition (without "where" or "and")
+        // that holds for the rows after the last one read, in the list's order; its
+        // parameters (:KSETn) are bound by the model after build. Empty otherwise.
+        QString after;
+        // "limit n" (keyset), "limit n offset m", or for the rest of the list what reads it.
+        QString limit;
+    };
+    // Pages that start after the last row read: the same cost at any depth, and no gap or
+    // repeat when rows are added or removed between two pages. `columns` are the columns of
+    // the order as the statement can compare them (the last one a key), `fields` the table
+    // fields that keep each one's value of a row exactly (a date-time as a date-time), and
+    // `descending` the direction of the whole order. Without it pages go by offset.
+    struct Keyset {
+        QStringList columns;
+        QStringList fields;
+        bool descending = false;
+    };
+
     QString connection;
-    std::function<void(Query &, const QString &page)> build;
+    std::function<void(Query &, const Page &page)> build;
     std::function<void(GridTable &, Query &)> fill;
     bool disconnectAfter = false;  // close the connection after each page
+    std::shared_ptr<const Keyset> keyset;
 
     // The pages of one statement: its text, ordered to the end by a key, followed by each
     // page's limit; `bind` binds its parameters on every page. The connection is closed
     // after each page.
     static PagedQuery ofStatement(const QString &connection, const QString &text, std::function<void(Query &)> bind);
+
+    // The condition Page::after holds for `last`, the values of the keyset's columns of the
+    // last row read (NULL first in an ascending order, last in a descending one, as the
+    // server orders them), with the parameters it names; for tests and for the model.
+    static QString afterCondition(const Keyset &k, const QVariantList &last);
 };
 
 // The number of rows of "select count(*) from <fromWhere>", its parameters bound by `bind`:
@@ -149,6 +174,7 @@ private:
     PagedQuery m_source;
     int m_pageRows = kPageRows;
     int m_read = 0;       // rows of the paged statement read so far
+    QVariantList m_last;  // with a keyset: its values of the last row read
     bool m_more = false;  // the last page read was full: there may be more
 };
 

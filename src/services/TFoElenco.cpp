@@ -36,7 +36,10 @@ TFoElenco::TFoElenco(QWidget *parent) : ListWindow(parent), m_model(nullptr)
         .addText(QStringLiteral("MEZZO"), 20)
         .addText(QStringLiteral("AUTISTA"), 30)
         .addText(QStringLiteral("VOLONTARIO1"), 30)
-        .addText(QStringLiteral("TIPOM"), 1);
+        .addText(QStringLiteral("TIPOM"), 1)
+        // The order's values as the server holds them: the next page starts after them.
+        .addField(QStringLiteral("KDATA"), FieldType::DateTime)
+        .addField(QStringLiteral("KORA"), FieldType::Time);
     m_f = {m_table->fieldIndex(QStringLiteral("VOLONTARIO1")), m_table->fieldIndex(QStringLiteral("TIPOM")),
            m_table->fieldIndex(QStringLiteral("MEZZO")), m_table->fieldIndex(QStringLiteral("AUTISTA")),
            m_table->fieldIndex(QStringLiteral("DATA"))};
@@ -132,39 +135,33 @@ void TFoElenco::CarElenco()
     PagedQuery src;
     src.connection = kDb2;
     src.disconnectAfter = true;
-    src.build = [sociali, passati, testo](Query &q, const QString &page) {
+    const bool desc = passati == Qt::PartiallyChecked;  // every service: the newest first
+    auto keyset = std::make_shared<PagedQuery::Keyset>();
+    keyset->columns = {QStringLiteral("dataservizio"), QStringLiteral("orariopartenza"), QStringLiteral("ID")};
+    keyset->fields = {QStringLiteral("KDATA"), QStringLiteral("KORA"), QStringLiteral("ID")};
+    keyset->descending = desc;
+    src.keyset = keyset;
+    src.build = [sociali, passati, testo](Query &q, const PagedQuery::Page &page) {
         q.add(QStringLiteral("select servizic.* from (select ID from servizi "));
-        QString join;
+        QStringList where;
         switch (sociali) {
-        case Qt::PartiallyChecked: join = QStringLiteral(" where "); break;
-        case Qt::Checked:
-            q.add(QStringLiteral("where Convenzione='S'"));
-            join = QStringLiteral(" and ");
-            break;
-        default:
-            q.add(QStringLiteral("where Convenzione !='S'"));
-            join = QStringLiteral(" and ");
-            break;
+        case Qt::PartiallyChecked: break;
+        case Qt::Checked: where << QStringLiteral("Convenzione='S'"); break;
+        default: where << QStringLiteral("Convenzione !='S'"); break;
         }
         const bool cerca = !testo.isEmpty();
         const QString nomi = QStringLiteral("(nomepz like :SRC or cognomepz like :SRC or cognomecampanello like :SRC)");
         QString verso;  // the direction of the order
         switch (passati) {
-        case Qt::PartiallyChecked:
-            if (cerca) q.add(join + nomi);
-            verso = QStringLiteral(" desc");
-            break;
-        case Qt::Checked:
-            q.add(join + QStringLiteral("dataservizio < current_date()"));
-            if (cerca) q.add(QStringLiteral(" and ") + nomi + QStringLiteral(" "));
-            break;
-        default:
-            q.add(join + QStringLiteral("dataservizio >= current_date() "));
-            if (cerca) q.add(QStringLiteral(" and ") + nomi + QStringLiteral(" "));
-            break;
+        case Qt::PartiallyChecked: verso = QStringLiteral(" desc"); break;
+        case Qt::Checked: where << QStringLiteral("dataservizio < current_date()"); break;
+        default: where << QStringLiteral("dataservizio >= current_date()"); break;
         }
+        if (cerca) where << nomi;
+        if (!page.after.isEmpty()) where << page.after;
+        if (!where.isEmpty()) q.add(QStringLiteral("where ") + where.join(QStringLiteral(" and ")));
         q.add(QStringLiteral("order by dataservizio%1,orariopartenza%1,ID%1").arg(verso));
-        q.add(page);
+        q.add(page.limit);
         q.add(QStringLiteral(") pagina join servizic on servizic.ID=pagina.ID"));
         q.add(QStringLiteral("order by servizic.dataservizio%1,servizic.orariopartenza%1,servizic.ID%1").arg(verso));
         if (cerca) q.bindText(QStringLiteral("SRC"), likeContains(testo.trimmed()));
@@ -179,7 +176,9 @@ void TFoElenco::CarElenco()
                          {QStringLiteral("siglamezzo"), QStringLiteral("MEZZO")},
                          {QStringLiteral("Autista"), QStringLiteral("AUTISTA")},
                          {QStringLiteral("Volontario1"), QStringLiteral("VOLONTARIO1")},
-                         {QStringLiteral("Tipomezzo"), QStringLiteral("TIPOM")}});
+                         {QStringLiteral("Tipomezzo"), QStringLiteral("TIPOM")},
+                         {QStringLiteral("dataservizio"), QStringLiteral("KDATA")},
+                         {QStringLiteral("orariopartenza"), QStringLiteral("KORA")}});
     };
     m_model->loadPaged(std::move(src));
     SG1->resizeColumnsToContents();

@@ -32,7 +32,12 @@ TFoTurni::TFoTurni(QWidget *parent) : QDialog(parent)
         .addText(QStringLiteral("TIPO"), 15)
         .addText(QStringLiteral("ORARIO"), 15)
         .addText(QStringLiteral("VOLONTARIO"), 30)
-        .addText(QStringLiteral("MEZZO"), 15);
+        .addText(QStringLiteral("MEZZO"), 15)
+        // The order's values as the server holds them: the next page starts after them.
+        .addText(QStringLiteral("KMEZZO"), 0)
+        .addText(QStringLiteral("KORAI"), 0)
+        .addText(QStringLiteral("KTIPO"), 0)
+        .addInt(QStringLiteral("KID"));
 
     DBGrid1 = new DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -103,14 +108,23 @@ void TFoTurni::CarTabella()
     // row key closes the order, so that the pages follow one another without a gap.
     PagedQuery src;
     src.connection = kDB;
-    src.build = [day](Query &q, const QString &page) {
+    auto keyset = std::make_shared<PagedQuery::Keyset>();
+    keyset->columns = {QStringLiteral("Turni.DATA"), QStringLiteral("Turni.MEZZO"), QStringLiteral("Turni.ORAI"),
+                       QStringLiteral("Turni.TIPO"), QStringLiteral("Turni.ID")};
+    keyset->fields = {QStringLiteral("DATA"), QStringLiteral("KMEZZO"), QStringLiteral("KORAI"), QStringLiteral("KTIPO"),
+                      QStringLiteral("KID")};
+    src.keyset = keyset;
+    src.build = [day](Query &q, const PagedQuery::Page &page) {
         q.add(QStringLiteral("SELECT Turni.*,volontari.NOME FROM Turni left join volontari on Turni.IDV=volontari.ID "));
+        QStringList where;
         if (!day.isEmpty()) {
-            q.add(QStringLiteral("WHERE DATA=:DTT"));
+            where << QStringLiteral("DATA=:DTT");
             q.bindDate(QStringLiteral("DTT"), strToDate(day));
         }
+        if (!page.after.isEmpty()) where << page.after;
+        if (!where.isEmpty()) q.add(QStringLiteral("WHERE ") + where.join(QStringLiteral(" and ")));
         q.add(QStringLiteral("ORDER BY DATA,MEZZO,ORAI,TIPO,Turni.ID"));
-        q.add(page);
+        q.add(page.limit);
     };
     src.fill = [](GridTable &t, Query &q) {
         for (; !q.eof(); q.next()) {
@@ -123,6 +137,10 @@ void TFoTurni::CarTabella()
             t.set(r, QStringLiteral("MEZZO"), q.str(QStringLiteral("MEZZO")));
             t.set(r, QStringLiteral("VOLONTARIO"),
                   q.integer(QStringLiteral("IDV")) != 0 ? q.str(QStringLiteral("NOME")) : QStringLiteral("."));
+            t.set(r, QStringLiteral("KMEZZO"), q.str(QStringLiteral("MEZZO")));
+            t.set(r, QStringLiteral("KORAI"), q.str(QStringLiteral("ORAI")));
+            t.set(r, QStringLiteral("KTIPO"), q.str(QStringLiteral("TIPO")));
+            t.set(r, QStringLiteral("KID"), q.integer(QStringLiteral("ID")));
         }
     };
     m_model->loadPaged(std::move(src));

@@ -110,6 +110,8 @@ private slots:
     void typedWorkSurvivesAWindowOpenedInItsPlace();
     void gridModelOutlivesItsWindow();
     void pagedListReadsAsTheGridScrolls();
+    void keysetPagesNeitherGapNorRepeat_data();
+    void keysetPagesNeitherGapNorRepeat();
 };
 
 void TstKit::connectionScopeClosesOnEveryWayOut()
@@ -473,6 +475,84 @@ void TstKit::gridModelOutlivesItsWindow()
 // A list read a page at a time: the first page when it loads, the next one when the grid is
 // scrolled to the last row read, the rest before a click on a title sorts; every row once.
 // A page that cannot be read shows one error box and ends the paging.
+void TstKit::keysetPagesNeitherGapNorRepeat_data()
+{
+    QTest::addColumn<bool>("descending");
+    QTest::newRow("ascending") << false;
+    QTest::newRow("descending") << true;
+}
+
+// Pages that start after the last row read, on an order with ties and empty values in every
+// column but the key: read whole, they are the rows of one statement in its order; with rows
+// removed (the last one read among them) and added between two pages, the pages after are
+// exactly the rows that now come after the last one read.
+void TstKit::keysetPagesNeitherGapNorRepeat()
+{
+    QFETCH(bool, descending);
+    TestDb::exec(QStringLiteral("drop table if exists Pagine"));
+    TestDb::exec(QStringLiteral("create table Pagine(ID int auto_increment primary key, D datetime null, T time null, key(D,T,ID))"));
+    TestDb::exec(QStringLiteral("insert into Pagine(D,T) select elt(1 + seq % 4, null, '2026-01-01 00:00:00', '2026-01-01 10:00:00', '2026-01-02 00:00:00'), "
+                                "elt(1 + (seq div 4) % 3, null, '08:00:00', '09:30:00') from seq_1_to_40"));
+    const QString dir = descending ? QStringLiteral(" desc") : QString();
+    const QString order = QStringLiteral(" order by D%1,T%1,ID%1").arg(dir);
+    auto ids = [](const QString &sql) {
+        QList<qint64> out;
+        Query q(QStringLiteral("TEST"));
+        q.add(sql);
+        for (q.open(); !q.eof(); q.next()) out << q.integer(QStringLiteral("ID"));
+        return out;
+    };
+    GridModel model;
+    model.table()->addInt(QStringLiteral("ID")).addField(QStringLiteral("D"), FieldType::DateTime).addField(QStringLiteral("T"), FieldType::Time);
+    auto keyset = std::make_shared<PagedQuery::Keyset>();
+    keyset->columns = {QStringLiteral("D"), QStringLiteral("T"), QStringLiteral("ID")};
+    keyset->fields = {QStringLiteral("D"), QStringLiteral("T"), QStringLiteral("ID")};
+    keyset->descending = descending;
+    PagedQuery src;
+    src.connection = kDB;
+    src.keyset = keyset;
+    src.build = [order](Query &q, const PagedQuery::Page &page) {
+        q.add(QStringLiteral("select ID, D, T from Pagine"));
+        if (!page.after.isEmpty()) q.add(QStringLiteral("where ") + page.after);
+        q.add(order);
+        q.add(page.limit);
+    };
+    src.fill = [](GridTable &t, Query &q) { t.appendFrom(q, {{"ID", "ID"}, {"D", "D"}, {"T", "T"}}); };
+    auto read = [&model] {
+        QList<qint64> out;
+        for (int r = 0; r < model.rowCount(); ++r) out << model.table()->integer(r, QStringLiteral("ID"));
+        return out;
+    };
+
+    model.loadPaged(src, 3);
+    while (model.canFetchMore(QModelIndex())) model.fetchMore(QModelIndex());
+    QCOMPARE(read(), ids(QStringLiteral("select ID from Pagine") + order));
+
+    // Two pages read; then the first and the last row read and the next one go, and rows come
+    // before and after where the reading stands.
+    model.loadPaged(src, 3);
+    model.fetchMore(QModelIndex());
+    const QList<qint64> first = read();
+    QCOMPARE(first.size(), 6);
+    const qint64 cursor = first.last();
+    const QList<qint64> all = ids(QStringLiteral("select ID from Pagine") + order);
+    const qint64 next = all[6];
+    const QVariant d = model.table()->value(5, QStringLiteral("D")), t = model.table()->value(5, QStringLiteral("T"));
+    TestDb::exec(QStringLiteral("create temporary table Segno as select * from Pagine where ID=%1").arg(cursor));
+    TestDb::exec(QStringLiteral("delete from Pagine where ID in (%1,%2,%3)").arg(first.first()).arg(cursor).arg(next));
+    TestDb::exec(QStringLiteral("insert into Pagine(D,T) values (null,null), ('2026-01-01 10:00:00','08:00:00'), ('2030-01-01 00:00:00',null)"));
+    // What comes after the last row read now: the server's order of the rows there, with that
+    // row put back in it, from that row on.
+    const QList<qint64> withCursor = ids(QStringLiteral("select ID from (select * from Pagine union all select * from Segno) x") + order);
+    const QList<qint64> expected = withCursor.mid(withCursor.indexOf(cursor) + 1);
+    while (model.canFetchMore(QModelIndex())) model.fetchMore(QModelIndex());
+    QCOMPARE(read().mid(6), expected);
+    Q_UNUSED(d);
+    Q_UNUSED(t);
+    TestDb::exec(QStringLiteral("drop temporary table Segno"));
+    TestDb::exec(QStringLiteral("drop table Pagine"));
+}
+
 void TstKit::pagedListReadsAsTheGridScrolls()
 {
     TestDb::exec(QStringLiteral("insert into Notizie(Data, Notizia) select current_date, concat('N', lpad(seq, 3, '0')) from seq_1_to_250"));
@@ -487,10 +567,10 @@ void TstKit::pagedListReadsAsTheGridScrolls()
     bool broken = false;
     PagedQuery src;
     src.connection = kDB;
-    src.build = [&](Query &q, const QString &page) {
+    src.build = [&](Query &q, const PagedQuery::Page &page) {
         ++pages;
         q.add(broken ? QStringLiteral("select ID, Notizia from NessunaTabella") : QStringLiteral("select ID, Notizia from Notizie order by Notizia desc, ID"));
-        q.add(page);
+        q.add(page.limit);
     };
     src.fill = [](GridTable &t, Query &q) {
         t.appendFrom(q, {{QStringLiteral("ID"), QStringLiteral("ID")}, {QStringLiteral("Notizia"), QStringLiteral("NOTIZIA")}});
