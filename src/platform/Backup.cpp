@@ -440,48 +440,55 @@ Info take(const QString &folder, const std::function<void(qint64)> &progress)
     const QString part = QDir(folder).filePath(stem + QStringLiteral(".%1.part").arg(QCoreApplication::applicationPid()));
 
     // People's data and the accounts' passwords: for this user's eyes only.
-    gzFile gz = createPrivate(part);
-    if (!gz) throw DbError(QStringLiteral("Impossibile scrivere il backup in ") + fileNameOf(folder));
-    bool written = true;
-    const QByteArray header = QStringLiteral("-- Valdrena backup database=%1 version=%2 taken=%3\n")
-                                  .arg(c.name)
-                                  .arg(version)
-                                  .arg(now.toString(Qt::ISODate))
-                                  .toUtf8();
-    written = gzwrite(gz, header.constData(), unsigned(header.size())) == header.size();
-    DefinerFilter out(gz);
+    // A table made or changed by another desk after the dump's snapshot began (an upgrade
+    // under way) stops the dump with "please retry transaction": it is taken again.
+    for (int attempt = 1;; ++attempt) {
+        gzFile gz = createPrivate(part);
+        if (!gz) throw DbError(QStringLiteral("Impossibile scrivere il backup in ") + fileNameOf(folder));
+        bool written = true;
+        const QByteArray header = QStringLiteral("-- Valdrena backup database=%1 version=%2 taken=%3\n")
+                                      .arg(c.name)
+                                      .arg(version)
+                                      .arg(now.toString(Qt::ISODate))
+                                      .toUtf8();
+        written = gzwrite(gz, header.constData(), unsigned(header.size())) == header.size();
+        DefinerFilter out(gz);
 
-    const auto opts = optionFile();
-    QProcess p;
-    p.setProgram(tool("mariadb-dump", "mysqldump"));
-    // One transaction: a consistent copy without locking the desks out of their tables.
-    p.setArguments({QStringLiteral("--defaults-file=") + opts->fileName(), QStringLiteral("--single-transaction"),
-                    QStringLiteral("--hex-blob"), QStringLiteral("--default-character-set=utf8mb4"), c.name});
-    p.setReadChannel(QProcess::StandardOutput);
-    p.start();
-    qint64 total = 0;
-    auto drain = [&](bool last) {
-        const QByteArray b = p.readAllStandardOutput();
-        if (!out.write(b, last)) written = false;
-        total += b.size();
-        if (progress && !b.isEmpty()) progress(total);
-    };
-    if (p.waitForStarted(10000)) {
-        while (p.state() != QProcess::NotRunning) {
-            p.waitForReadyRead(250);
-            drain(false);
+        const auto opts = optionFile();
+        QProcess p;
+        p.setProgram(tool("mariadb-dump", "mysqldump"));
+        // One transaction: a consistent copy without locking the desks out of their tables.
+        p.setArguments({QStringLiteral("--defaults-file=") + opts->fileName(), QStringLiteral("--single-transaction"),
+                        QStringLiteral("--hex-blob"), QStringLiteral("--default-character-set=utf8mb4"), c.name});
+        p.setReadChannel(QProcess::StandardOutput);
+        p.start();
+        qint64 total = 0;
+        auto drain = [&](bool last) {
+            const QByteArray b = p.readAllStandardOutput();
+            if (!out.write(b, last)) written = false;
+            total += b.size();
+            if (progress && !b.isEmpty()) progress(total);
+        };
+        if (p.waitForStarted(10000)) {
+            while (p.state() != QProcess::NotRunning) {
+                p.waitForReadyRead(250);
+                drain(false);
+            }
+            drain(true);
         }
-        drain(true);
-    }
-    const bool closed = gzclose(gz) == Z_OK;
-    if (p.error() == QProcess::FailedToStart || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        QFile::remove(part);
-        throw DbError(QStringLiteral("Backup non riuscito: ") + clientError(p));
-    }
-    if (!written || !closed) {
-        QFile::remove(part);
-        throw DbError(QStringLiteral("Backup non riuscito: impossibile scrivere in ") + fileNameOf(folder) +
-                      QStringLiteral(" (disco pieno?)"));
+        const bool closed = gzclose(gz) == Z_OK;
+        if (p.error() == QProcess::FailedToStart || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+            QFile::remove(part);
+            const QString err = clientError(p);
+            if (attempt < 3 && err.contains(QLatin1String("1412"))) continue;
+            throw DbError(QStringLiteral("Backup non riuscito: ") + err);
+        }
+        if (!written || !closed) {
+            QFile::remove(part);
+            throw DbError(QStringLiteral("Backup non riuscito: impossibile scrivere in ") + fileNameOf(folder) +
+                          QStringLiteral(" (disco pieno?)"));
+        }
+        break;
     }
     Info info;
     try {
