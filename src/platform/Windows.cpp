@@ -51,10 +51,10 @@ bool ActivationRefresh::refreshes(const QWidget *window, const QEvent *e)
         m_leftForBox = messageBoxesOpen() > 0 || messageBoxesRun() != m_boxesAtActivation;
         return false;
     }
-    // The first activation follows the window's opening: a box run since it was created
-    // (the error box of its first reads) brings it to the front as well.
-    const bool back = m_leftForBox || (!m_activated && messageBoxesRun() != m_boxesAtActivation);
-    m_activated = true;
+    // A box run since the last activation (or since the window was made: the error box of
+    // its first reads) took the front from it, whether or not the window system reported the
+    // leaving before this return: a loaded machine may report it late, or not at all.
+    const bool back = m_leftForBox || messageBoxesRun() != m_boxesAtActivation;
     m_boxesAtActivation = messageBoxesRun();
     m_leftForBox = false;
     return !back;

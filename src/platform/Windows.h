@@ -55,7 +55,6 @@ public:
 
 private:
     bool m_leftForBox = false;       // the last deactivation was for a message box
-    bool m_activated = false;        // activated at least once
     quint64 m_boxesAtActivation;     // messageBoxesRun() at the last activation (or creation)
 };
 
