@@ -94,6 +94,21 @@ bool serverProcessAlive(qint64 pid, const QString &dataDir)
 #endif
 }
 
+// Whether the process is there at all. A process just started may not have become the
+// server yet (its command line is still the program's, for a moment after the start): it
+// is waited for, not taken for a server that died.
+bool processExists(qint64 pid)
+{
+    if (pid <= 0) return false;
+#if defined(Q_OS_LINUX)
+    return QFile::exists(QStringLiteral("/proc/%1").arg(pid));
+#elif defined(Q_OS_UNIX)
+    return ::kill(pid_t(pid), 0) == 0;
+#else
+    return false;
+#endif
+}
+
 // Asks a server process that no longer answers to end (hard: at once).
 void endProcess(qint64 pid, bool hard)
 {
@@ -275,7 +290,7 @@ void LocalServer::launch(const Progress &say)
     qint64 pid = 0;
     if (!p.startDetached(&pid)) throw DbError(QStringLiteral("Impossibile avviare il server MariaDB locale"));
     m_pid = pid;
-    waitUntil([&] { return answers() || !serverProcessAlive(pid, data); }, 60000);
+    waitUntil([&] { return answers() || !processExists(pid); }, 60000);
     if (!answers()) {
         endServerProcess(pid, data);
         m_pid = 0;
