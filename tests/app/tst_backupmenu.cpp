@@ -53,12 +53,20 @@ private Q_SLOTS:
     }
     void init()
     {
+        TestDb::useAdminAccount();
         TestDb::reset();
+        TestDb::adminExecute(QStringLiteral("DROP DATABASE IF EXISTS `%1_restore`").arg(TestDb::name()));
+        // The desks' account of the README's grants, as on a shared server.
+        TestDb::useDeskAccount();
         qputenv("VLM_BACKUP_DIR", m_dir.path().toUtf8());
         QDir(m_dir.path()).removeRecursively();
         QDir().mkpath(m_dir.path());
     }
-    void cleanupTestCase() { TestDb::dropProgram(); }
+    void cleanupTestCase()
+    {
+        TestDb::useAdminAccount();
+        TestDb::dropProgram();
+    }
 
     void onlyForTheHighestLevel();
     void backupNowThenRestore();

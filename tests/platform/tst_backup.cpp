@@ -261,7 +261,6 @@ void TstBackup::craftedFilesRefusedWithNoSideEffect_data()
     QTest::addColumn<QByteArray>("header");  // empty: the backup's own
     QTest::addColumn<QByteArray>("extra");
     QTest::addColumn<QString>("message");
-    const QByteArray altered = "alterato";
     const QByteArray version = QByteArray::number(vlm::schema::programVersion());
     QTest::newRow("shell command") << QByteArray() << QByteArray("\\! touch MARKER\n") << "comando del client";
     QTest::newRow("system command") << QByteArray() << QByteArray("system touch MARKER\n") << "comando del client";
@@ -286,7 +285,6 @@ void TstBackup::craftedFilesRefusedWithNoSideEffect_data()
     QTest::newRow("a newer version") << QByteArray("database=DB version=999 taken=2026-12-13T10:00:00") << QByteArray() << "più recente";
     QTest::newRow("two lines") << QByteArray("database=DB version=" + version + " taken=2026-12-13T10:00:00")
                                << QByteArray("TWOLINES") << "non contiene le tabelle";
-    Q_UNUSED(altered);
 }
 
 void TstBackup::craftedFilesRefusedWithNoSideEffect()

@@ -537,7 +537,6 @@ void TstKit::keysetPagesNeitherGapNorRepeat()
     const qint64 cursor = first.last();
     const QList<qint64> all = ids(QStringLiteral("select ID from Pagine") + order);
     const qint64 next = all[6];
-    const QVariant d = model.table()->value(5, QStringLiteral("D")), t = model.table()->value(5, QStringLiteral("T"));
     TestDb::exec(QStringLiteral("create temporary table Segno as select * from Pagine where ID=%1").arg(cursor));
     TestDb::exec(QStringLiteral("delete from Pagine where ID in (%1,%2,%3)").arg(first.first()).arg(cursor).arg(next));
     TestDb::exec(QStringLiteral("insert into Pagine(D,T) values (null,null), ('2026-01-01 10:00:00','08:00:00'), ('2030-01-01 00:00:00',null)"));
@@ -547,8 +546,6 @@ void TstKit::keysetPagesNeitherGapNorRepeat()
     const QList<qint64> expected = withCursor.mid(withCursor.indexOf(cursor) + 1);
     while (model.canFetchMore(QModelIndex())) model.fetchMore(QModelIndex());
     QCOMPARE(read().mid(6), expected);
-    Q_UNUSED(d);
-    Q_UNUSED(t);
     TestDb::exec(QStringLiteral("drop temporary table Segno"));
     TestDb::exec(QStringLiteral("drop table Pagine"));
 }
