@@ -332,7 +332,7 @@ int TFoEleDon::importDonazioni(const QStringList &lines)
 
 void TFoEleDon::Button4Click()
 {
-    m_model->fetchAll();  // every listed donor, not only the rows scrolled through
+    if (!m_model->fetchAll()) return;  // every listed donor, not only the rows scrolled through
     TQRDonatori r(this);
     for (int row = 0; row < m_table->rowCount(); ++row) {
         const int n = r.Tb1->append();

@@ -2,10 +2,12 @@
 #include "platform/Convert.h"
 #include "platform/Db.h"
 #include "platform/Guard.h"
+#include "platform/Progress.h"
 
 #include <QHeaderView>
 #include <QTime>
 #include <algorithm>
+#include <cstring>
 
 namespace vlm {
 
@@ -26,7 +28,10 @@ QColor weekdayColor(const QDate &d)
 GridTable &GridTable::addField(const QString &name, FieldType type, int size)
 {
     m_fields.append(GridField{name, type, size});
-    for (auto &r : m_rows) r.append(QVariant());
+    Column c;
+    c.cells.assign(m_count, 0);
+    c.null.assign(m_count, true);
+    m_cols.push_back(std::move(c));
     return *this;
 }
 
@@ -37,23 +42,126 @@ int GridTable::fieldIndex(const QString &name) const
     return -1;
 }
 
+void GridTable::empty()
+{
+    // The memory goes back too: a list read again may be far shorter.
+    for (Column &c : m_cols) c = Column();
+    m_count = 0;
+}
+
 GridTable GridTable::emptyCopy() const
 {
     GridTable t;
     t.m_fields = m_fields;
+    t.m_cols.resize(m_cols.size());
     return t;
 }
 
+namespace {
+// A text cell: where it starts in the column's text (40 bits) and its length (24 bits).
+constexpr int kLengthBits = 24;
+constexpr qint64 kMaxLength = (qint64(1) << kLengthBits) - 1;
+constexpr qint64 kMsPerDay = 86400000;
+}  // namespace
+
 void GridTable::takeRows(GridTable &other)
 {
-    m_rows.append(std::move(other.m_rows));
-    other.m_rows.clear();
+    for (size_t f = 0; f < m_cols.size() && f < other.m_cols.size(); ++f) {
+        Column &to = m_cols[f];
+        Column &from = other.m_cols[f];
+        if (m_fields[int(f)].type == FieldType::Text && !to.text.isEmpty()) {
+            const qint64 shift = qint64(to.text.size()) << kLengthBits;
+            for (qint64 &c : from.cells) c += shift;
+        }
+        if (to.cells.empty()) {
+            to = std::move(from);
+        } else {
+            to.cells.insert(to.cells.end(), from.cells.begin(), from.cells.end());
+            to.null.insert(to.null.end(), from.null.begin(), from.null.end());
+            to.text.append(from.text);
+        }
+        from = Column();
+    }
+    m_count += other.m_count;
+    other.m_count = 0;
+}
+
+void GridTable::appendRows(int n)
+{
+    for (Column &c : m_cols) {
+        c.cells.resize(c.cells.size() + n, 0);
+        c.null.resize(c.null.size() + n, true);
+    }
+    m_count += n;
 }
 
 int GridTable::append()
 {
-    m_rows.append(QList<QVariant>(m_fields.size()));
-    return m_rows.size() - 1;
+    appendRows(1);
+    return m_count - 1;
+}
+
+qint64 GridTable::bytesUsed() const
+{
+    qint64 n = 0;
+    for (const Column &c : m_cols) n += qint64(c.cells.capacity()) * 8 + qint64(c.null.capacity()) / 8 + c.text.capacity();
+    return n;
+}
+
+void GridTable::store(int f, int row, const QVariant &v)
+{
+    Column &c = m_cols[size_t(f)];
+    const bool null = v.isNull() || !v.isValid();
+    qint64 cell = 0;
+    if (!null) {
+        switch (m_fields[f].type) {
+        case FieldType::Integer: cell = v.toLongLong(); break;
+        case FieldType::Float: {
+            const double d = v.toDouble();
+            std::memcpy(&cell, &d, sizeof cell);
+            break;
+        }
+        case FieldType::Date: cell = v.toDate().toJulianDay(); break;
+        case FieldType::DateTime: {
+            // The day and the time as written, not an instant: no time zone in between.
+            const QDateTime dt = v.toDateTime();
+            cell = dt.date().toJulianDay() * kMsPerDay + dt.time().msecsSinceStartOfDay();
+            break;
+        }
+        case FieldType::Time: cell = v.toTime().msecsSinceStartOfDay(); break;
+        case FieldType::Text: {
+            QByteArray u = v.toString().toUtf8();
+            if (u.size() > kMaxLength) u.truncate(kMaxLength);
+            cell = (qint64(c.text.size()) << kLengthBits) | u.size();
+            c.text.append(u);
+            break;
+        }
+        }
+    }
+    c.cells[size_t(row)] = cell;
+    c.null[size_t(row)] = null;
+}
+
+QVariant GridTable::valueAt(int row, int f) const
+{
+    const Column &c = m_cols[size_t(f)];
+    if (c.null[size_t(row)]) return QVariant();
+    const qint64 cell = c.cells[size_t(row)];
+    switch (m_fields[f].type) {
+    case FieldType::Integer: return qlonglong(cell);
+    case FieldType::Float: {
+        double d;
+        std::memcpy(&d, &cell, sizeof d);
+        return d;
+    }
+    case FieldType::Date: return QDate::fromJulianDay(cell);
+    case FieldType::DateTime:
+        return QDateTime(QDate::fromJulianDay(cell / kMsPerDay), QTime::fromMSecsSinceStartOfDay(int(cell % kMsPerDay)));
+    case FieldType::Time: return QTime::fromMSecsSinceStartOfDay(int(cell));
+    case FieldType::Text:
+        return QString::fromUtf8(c.text.constData() + (cell >> kLengthBits), int(cell & kMaxLength));
+    }
+    return QVariant();
 }
 
 QVariant GridTable::convert(const QVariant &v, const GridField &f) const
@@ -76,13 +184,15 @@ QVariant GridTable::convert(const QVariant &v, const GridField &f) const
             if (!d.isValid()) d = QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
             return d.isValid() ? QVariant(d) : QVariant();
         }
-        return v.toDate();
-    case FieldType::DateTime:
-        if (v.typeId() == QMetaType::QDate) return v.toDate().startOfDay();
-        return v.toDateTime();
-    case FieldType::Time:
-        if (v.typeId() == QMetaType::QTime) return v;
-        return QTime::fromString(v.toString(), QStringLiteral("hh:mm:ss"));
+        return v.toDate().isValid() ? QVariant(v.toDate()) : QVariant();
+    case FieldType::DateTime: {
+        const QDateTime dt = v.typeId() == QMetaType::QDate ? v.toDate().startOfDay() : v.toDateTime();
+        return dt.isValid() ? QVariant(dt) : QVariant();
+    }
+    case FieldType::Time: {
+        const QTime t = v.typeId() == QMetaType::QTime ? v.toTime() : QTime::fromString(v.toString(), QStringLiteral("hh:mm:ss"));
+        return t.isValid() ? QVariant(t) : QVariant();
+    }
     case FieldType::Text: {
         QString s = v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("dd/MM/yyyy"))
                   : v.typeId() == QMetaType::QTime ? v.toTime().toString(QStringLiteral("hh:mm:ss"))
@@ -98,14 +208,14 @@ void GridTable::set(int row, const QString &field, const QVariant &v)
 {
     const int i = fieldIndex(field);
     if (i < 0) throw DbError(QStringLiteral("Campo '%1' non trovato").arg(field));
-    m_rows[row][i] = convert(v, m_fields[i]);
+    store(i, row, convert(v, m_fields[i]));
 }
 
 QVariant GridTable::value(int row, const QString &field) const
 {
     const int i = fieldIndex(field);
-    if (i < 0 || row < 0 || row >= m_rows.size()) return QVariant();
-    return m_rows[row][i];
+    if (i < 0 || row < 0 || row >= m_count) return QVariant();
+    return valueAt(row, i);
 }
 
 QString GridTable::displayText(const QVariant &v, FieldType type)
@@ -126,8 +236,8 @@ QString GridTable::displayText(const QVariant &v, FieldType type)
 QString GridTable::text(int row, const QString &field) const
 {
     const int i = fieldIndex(field);
-    if (i < 0 || row < 0 || row >= m_rows.size()) return QString();
-    return displayText(m_rows[row][i], m_fields[i].type);
+    if (i < 0 || row < 0 || row >= m_count) return QString();
+    return displayText(valueAt(row, i), m_fields[i].type);
 }
 
 qint64 GridTable::integer(int row, const QString &field) const { return value(row, field).toLongLong(); }
@@ -152,8 +262,25 @@ void GridTable::sortBy(const QString &field)
     const int i = fieldIndex(field);
     if (i < 0) return;
     const FieldType t = m_fields[i].type;
-    std::stable_sort(m_rows.begin(), m_rows.end(),
-                     [i, t](const QList<QVariant> &a, const QList<QVariant> &b) { return compareValues(a[i], b[i], t) < 0; });
+    // The values once, then the order of the rows, then every column put in that order.
+    std::vector<QVariant> keys(static_cast<size_t>(m_count));
+    for (int r = 0; r < m_count; ++r) keys[size_t(r)] = valueAt(r, i);
+    std::vector<int> order(static_cast<size_t>(m_count));
+    for (int r = 0; r < m_count; ++r) order[size_t(r)] = r;
+    std::stable_sort(order.begin(), order.end(),
+                     [&keys, t](int a, int b) { return compareValues(keys[size_t(a)], keys[size_t(b)], t) < 0; });
+    keys.clear();
+    keys.shrink_to_fit();
+    for (Column &c : m_cols) {
+        std::vector<qint64> cells(c.cells.size());
+        std::vector<bool> null(c.null.size());
+        for (size_t r = 0; r < order.size(); ++r) {
+            cells[r] = c.cells[size_t(order[r])];
+            null[r] = c.null[size_t(order[r])];
+        }
+        c.cells.swap(cells);
+        c.null.swap(null);
+    }
 }
 
 void GridTable::fillFrom(Query &q, const QList<QPair<QString, QString>> &columnToField)
@@ -173,11 +300,14 @@ void GridTable::appendFrom(Query &q, const QList<QPair<QString, QString>> &colum
         if (f < 0) throw DbError(QStringLiteral("Campo '%1' non trovato").arg(cf.second));
         map.append({c, f});
     }
-    m_rows.reserve(m_rows.size() + q.rowCount());
+    for (Column &c : m_cols) {
+        c.cells.reserve(c.cells.size() + size_t(qMax(0, q.rowCount())));
+        c.null.reserve(c.null.size() + size_t(qMax(0, q.rowCount())));
+    }
     for (; !q.eof(); q.next()) {
-        QList<QVariant> row(m_fields.size());
-        for (const auto &cf : map) row[cf.second] = convert(q.valueAt(cf.first), m_fields[cf.second]);
-        m_rows.append(std::move(row));
+        const int row = m_count;
+        appendRows(1);
+        for (const auto &cf : map) store(cf.second, row, convert(q.valueAt(cf.first), m_fields[cf.second]));
     }
 }
 
@@ -222,6 +352,13 @@ PagedQuery PagedQuery::ofStatement(const QString &connection, const QString &tex
     return p;
 }
 
+QString PagedQuery::Keyset::orderBy() const
+{
+    QStringList terms;
+    for (int i = 0; i < columns.size(); ++i) terms << (isDescending(i) ? columns[i] + QStringLiteral(" desc") : columns[i]);
+    return terms.join(QLatin1Char(','));
+}
+
 QString PagedQuery::afterCondition(const Keyset &k, const QVariantList &last)
 {
     // after(0) or (same(0) and (after(1) or (same(1) and ... after(n)))), where a NULL sorts
@@ -233,7 +370,7 @@ QString PagedQuery::afterCondition(const Keyset &k, const QVariantList &last)
         const bool null = i >= last.size() || last[i].isNull();
         const QString p = QStringLiteral(":KSET%1").arg(i);
         QString after;
-        if (k.descending) after = null ? QStringLiteral("1=0") : QStringLiteral("(%1<%2 or %1 is null)").arg(c, p);
+        if (k.isDescending(i)) after = null ? QStringLiteral("1=0") : QStringLiteral("(%1<%2 or %1 is null)").arg(c, p);
         else after = null ? QStringLiteral("%1 is not null").arg(c) : QStringLiteral("%1>%2").arg(c, p);
         if (cond.isEmpty()) {
             cond = after;
@@ -259,10 +396,40 @@ qint64 countRows(const QString &connection, const QString &fromWhere, const std:
 void GridModel::loadPaged(PagedQuery source, int pageRows)
 {
     m_source = std::move(source);
+    m_ownOrder = m_source.keyset;
+    m_sortField.clear();
     m_pageRows = qMax(1, pageRows);
     m_read = 0;
     m_last.clear();
     readPages(true, false);
+}
+
+bool GridModel::sortOnServer(const QString &field)
+{
+    const PagedQuery::Keyset *own = m_ownOrder.get();
+    if (!own) return false;
+    const auto sc = std::find_if(m_source.sortColumns.cbegin(), m_source.sortColumns.cend(), [&](const PagedQuery::SortColumn &c) {
+        return c.field.compare(field, Qt::CaseInsensitive) == 0;
+    });
+    if (sc == m_source.sortColumns.cend()) return false;
+    // The clicked column first, ascending; then the list's own order, which keeps rows of
+    // equal value where they were and ends on the key.
+    auto k = std::make_shared<PagedQuery::Keyset>();
+    k->columns << sc->column;
+    k->fields << (sc->keyField.isEmpty() ? sc->field : sc->keyField);
+    k->columnDescending << false;
+    for (int i = 0; i < own->columns.size(); ++i) {
+        if (own->columns[i].compare(sc->column, Qt::CaseInsensitive) == 0) continue;
+        k->columns << own->columns[i];
+        k->fields << own->fields[i];
+        k->columnDescending << own->isDescending(i);
+    }
+    m_source.keyset = k;
+    m_sortField = field;
+    m_read = 0;
+    m_last.clear();
+    readPages(true, false);
+    return true;
 }
 
 void GridModel::readPages(bool first, bool all)
@@ -279,11 +446,12 @@ void GridModel::readPages(bool first, bool all)
     endResetModel();
 }
 
-GridTable GridModel::readPage(bool rest)
+GridTable GridModel::readPage(bool rest, int rows)
 {
     m_more = false;
     GridTable page = m_table->emptyCopy();
     if (!m_source.build) return page;
+    const int length = rows > 0 ? rows : m_pageRows;
     {
         Query q(m_source.connection);
         PagedQuery::Page p;
@@ -291,12 +459,13 @@ GridTable GridModel::readPage(bool rest)
         if (k) {
             // The next rows after the last one read, found in the order's index.
             if (m_read > 0) p.after = PagedQuery::afterCondition(*k, m_last);
-            if (!rest) p.limit = QStringLiteral("limit %1").arg(m_pageRows);
+            if (!rest) p.limit = QStringLiteral("limit %1").arg(length);
+            p.order = k->orderBy();
         } else {
             // The rest of the list is one statement: page after page, each walking the rows
             // before it again, would cost the square of the list's length.
             p.limit = rest ? QStringLiteral("limit 18446744073709551615 offset %1").arg(m_read)
-                           : QStringLiteral("limit %1 offset %2").arg(m_pageRows).arg(m_read);
+                           : QStringLiteral("limit %1 offset %2").arg(length).arg(m_read);
         }
         m_source.build(q, p);
         if (k && m_read > 0) {
@@ -321,30 +490,66 @@ GridTable GridModel::readPage(bool rest)
     if (m_source.disconnectAfter) vlm::disconnect(m_source.connection);
     if (m_source.keyset && page.rowCount() > 0) {
         m_last.clear();
-        for (const QString &f : m_source.keyset->fields) {
-            // An empty date or time is the server's NULL.
-            const QVariant v = page.value(page.rowCount() - 1, f);
-            const bool empty = v.isNull() || (v.typeId() == QMetaType::QDate && !v.toDate().isValid()) ||
-                               (v.typeId() == QMetaType::QDateTime && !v.toDateTime().isValid()) ||
-                               (v.typeId() == QMetaType::QTime && !v.toTime().isValid());
-            m_last << (empty ? QVariant() : v);
-        }
+        for (const QString &f : m_source.keyset->fields) m_last << page.value(page.rowCount() - 1, f);  // empty: the server's NULL
     }
     m_read += page.rowCount();
-    m_more = !rest && page.rowCount() >= m_pageRows;
+    m_more = !rest && page.rowCount() >= length;
     return page;
 }
 
-void GridModel::fetchAll()
+bool GridModel::fetchAll(int pageRows)
 {
-    if (m_more) readPages(false, true);
+    if (!m_more) return true;
+    if (!m_source.keyset) {
+        readPages(false, true);
+        return true;
+    }
+    // Large pages, each after the last row read: the driver holds one page at a time, not
+    // the whole list beside the table, and the window can show how far it got. The rows
+    // join the table only at the end, so that a cancelled or failed read leaves it as it was.
+    const int read = m_read;
+    const QVariantList last = m_last;
+    GridTable rest = m_table->emptyCopy();
+    m_reading = true;
+    try {
+        Progress progress(qobject_cast<QWidget *>(QObject::parent()), QStringLiteral("Elenco"),
+                          QStringLiteral("Lettura dell'elenco..."), Progress::kBusy, Progress::Cancel::Allowed);
+        for (;;) {
+            GridTable page = readPage(false, qMax(1, pageRows));
+            rest.takeRows(page);
+            if (!m_more) break;
+            progress.setLabel(QStringLiteral("Righe lette: %1").arg(m_table->rowCount() + rest.rowCount()));
+            progress.setValue(0);
+            if (progress.cancelled()) {
+                m_read = read;
+                m_last = last;
+                m_more = true;
+                m_reading = false;
+                return false;
+            }
+        }
+    } catch (...) {
+        // As a failed page while scrolling: the box is shown once, and no more is read.
+        m_read = read;
+        m_last = last;
+        m_reading = false;
+        throw;
+    }
+    m_reading = false;
+    if (rest.rowCount() > 0) {
+        const int first = m_table->rowCount();
+        beginInsertRows(QModelIndex(), first, first + rest.rowCount() - 1);
+        m_table->takeRows(rest);
+        endInsertRows();
+    }
+    return true;
 }
 
-bool GridModel::canFetchMore(const QModelIndex &parent) const { return !parent.isValid() && m_more; }
+bool GridModel::canFetchMore(const QModelIndex &parent) const { return !parent.isValid() && m_more && !m_reading; }
 
 void GridModel::fetchMore(const QModelIndex &parent)
 {
-    if (parent.isValid() || !m_more) return;
+    if (parent.isValid() || !m_more || m_reading) return;
     // Asked by the grid while it scrolls: an error shows its box and ends the paging (the
     // failed read left m_more false), so the next scroll does not bring the same box again.
     guard([this] {
@@ -432,7 +637,11 @@ void DBGrid::clickTitle(int column)
         m_titleClick(field);
         return;
     }
-    m_model->fetchAll();
+    if (m_model->sortOnServer(field)) {
+        setCurrentRow(0);
+        return;
+    }
+    if (!m_model->fetchAll()) return;
     m_model->table()->sortBy(field);
     m_model->refresh();
     setCurrentRow(0);

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // In-memory tables with fixed, typed fields that a list window fills from a query, the
 // read-only model over them, and the grid that shows it.
@@ -40,18 +41,18 @@ public:
     const GridField &field(int i) const { return m_fields[i]; }
     const QList<GridField> &fields() const { return m_fields; }
 
-    void empty() { m_rows.clear(); }
+    void empty();
     // A table with the same fields and no rows.
     GridTable emptyCopy() const;
     // Moves the rows of a table with the same fields after the rows of this one.
     void takeRows(GridTable &other);
-    int rowCount() const { return m_rows.size(); }
+    int rowCount() const { return m_count; }
     // Appends an empty row and returns its index; set() then fills it (Append/FieldByName/Post).
     int append();
     // Stores a value converted to the field's type; a text is cut to the field's size.
     void set(int row, const QString &field, const QVariant &v);
     QVariant value(int row, const QString &field) const;
-    QVariant valueAt(int row, int fieldIndex) const { return m_rows[row][fieldIndex]; }
+    QVariant valueAt(int row, int fieldIndex) const;
     QString text(int row, const QString &field) const;  // display text (dates dd/mm/yyyy)
     qint64 integer(int row, const QString &field) const;
 
@@ -69,10 +70,24 @@ public:
 
     static QString displayText(const QVariant &v, FieldType type);
 
+    // Rows kept so far and the memory they take, for the list windows' figures.
+    qint64 bytesUsed() const;
+
 private:
+    // One field's values, eight bytes a row whatever the type: a number, a day, a time, or
+    // where a text starts in the column's UTF-8 text and how long it is. A list of 300,000
+    // rows so costs tens of megabytes, not the hundreds a value object per cell would.
+    struct Column {
+        std::vector<qint64> cells;
+        std::vector<bool> null;
+        QByteArray text;
+    };
     QVariant convert(const QVariant &v, const GridField &f) const;
+    void store(int fieldIndex, int row, const QVariant &converted);
+    void appendRows(int n);
     QList<GridField> m_fields;
-    QList<QList<QVariant>> m_rows;
+    std::vector<Column> m_cols;
+    int m_count = 0;
 };
 
 // A column of a grid: its title and the field it shows.
@@ -94,6 +109,9 @@ struct PagedQuery {
         QString after;
         // "limit n" (keyset), "limit n offset m", or for the rest of the list what reads it.
         QString limit;
+        // With a keyset: the order to write after "order by", the keyset's columns in their
+        // directions (the list's own order, or a title's column first after a click).
+        QString order;
     };
     // Pages that start after the last row read: the same cost at any depth, and no gap or
     // repeat when rows are added or removed between two pages. `columns` are the columns of
@@ -104,6 +122,19 @@ struct PagedQuery {
         QStringList columns;
         QStringList fields;
         bool descending = false;
+        // A direction per column where they differ (missing ones: `descending`).
+        QList<bool> columnDescending;
+        bool isDescending(int i) const { return i < columnDescending.size() ? columnDescending[i] : descending; }
+        QString orderBy() const;  // "c1 desc,c2 desc,..."
+    };
+    // A field a title click sorts on the server: the column of the statement it comes from
+    // and the table field that keeps that column's value exactly (the field itself when
+    // empty). The order is then that column ascending, then the list's own order, as a
+    // stable sort of the list by the field would give.
+    struct SortColumn {
+        QString field;
+        QString column;
+        QString keyField;
     };
 
     QString connection;
@@ -111,6 +142,7 @@ struct PagedQuery {
     std::function<void(GridTable &, Query &)> fill;
     bool disconnectAfter = false;  // close the connection after each page
     std::shared_ptr<const Keyset> keyset;
+    QList<SortColumn> sortColumns;  // with a keyset only
 
     // The pages of one statement: its text, ordered to the end by a key, followed by each
     // page's limit; `bind` binds its parameters on every page. The connection is closed
@@ -150,8 +182,16 @@ public:
     // rows costs what the grid shows, not what the server holds.
     static constexpr int kPageRows = 100;
     void loadPaged(PagedQuery source, int pageRows = kPageRows);
-    // Reads every page not read yet (before the whole table is sorted or walked).
-    void fetchAll();
+    // Reads every row not read yet (before the whole table is sorted or walked). With a
+    // keyset, in large pages; past a moment a progress window shows how many, and its
+    // cancel button stops the reading: the list is then as it was, and false returned.
+    static constexpr int kRestRows = 20000;
+    bool fetchAll(int pageRows = kRestRows);
+    // Reads the list again ordered by a field on the server, first page first, when the
+    // source can (a keyset and a sort column for it); false otherwise.
+    bool sortOnServer(const QString &field);
+    // The field the list is ordered by on the server after a title click; empty for its own order.
+    QString serverSortField() const { return m_sortField; }
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
 
@@ -161,8 +201,9 @@ public:
     QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
 
 private:
-    // The next page, in a table of the same fields; with `rest`, every row not read yet.
-    GridTable readPage(bool rest = false);
+    // The next page, in a table of the same fields; with `rest`, every row not read yet;
+    // `rows` a page's length other than the grid's.
+    GridTable readPage(bool rest = false, int rows = 0);
     // Reads the first page (emptying the table) or the next one, or all the rest in one
     // statement, with the views told of a reset.
     void readPages(bool first, bool all);
@@ -172,6 +213,9 @@ private:
     mutable QList<int> m_fieldOf;  // table field of each column, found on first use
     ColorFn m_color;
     PagedQuery m_source;
+    std::shared_ptr<const PagedQuery::Keyset> m_ownOrder;  // the source's keyset before a title click
+    QString m_sortField;
+    bool m_reading = false;  // reading the rest: the grid asks for no page meanwhile
     int m_pageRows = kPageRows;
     int m_read = 0;       // rows of the paged statement read so far
     QVariantList m_last;  // with a keyset: its values of the last row read

@@ -7,14 +7,15 @@ class QWidget;
 
 // The progress window of a long piece of work (an import): it appears once the work has
 // gone on for a moment, shows how far it has got, and goes with the object, also when the
-// work ends with an error. There is no cancel button: an import runs to its end or to its
-// first error, as it always has.
+// work ends with an error. An import has no cancel button: it runs to its end or to its
+// first error, as it always has; a reading that may be stopped has one.
 namespace vlm {
 
 class Progress {
 public:
+    enum class Cancel { No, Allowed };
     // `total` steps, or kBusy for work whose length is not known (a moving bar).
-    Progress(QWidget *parent, const QString &caption, const QString &label, int total);
+    Progress(QWidget *parent, const QString &caption, const QString &label, int total, Cancel cancel = Cancel::No);
     ~Progress();
     Progress(const Progress &) = delete;
     Progress &operator=(const Progress &) = delete;
@@ -25,6 +26,8 @@ public:
     void setLabel(const QString &label);
     // Keeps the window painted while a step goes on.
     void tick();
+    // The user asked to stop (Cancel::Allowed only).
+    bool cancelled() const;
 
     static constexpr int kBusy = -1;
 

@@ -31,15 +31,18 @@ TFoElenco::TFoElenco(QWidget *parent) : ListWindow(parent), m_model(nullptr)
         .addDate(QStringLiteral("DATA"))
         .addText(QStringLiteral("ORARIOP"), 5)
         .addText(QStringLiteral("DURATA"), 5)
-        .addText(QStringLiteral("COGNOME"), 30)
-        .addText(QStringLiteral("LUOGOP"), 20)
-        .addText(QStringLiteral("MEZZO"), 20)
+        // Texts a title click sorts on the server are kept whole: the next page starts
+        // after the last one's value.
+        .addText(QStringLiteral("COGNOME"), 0)
+        .addText(QStringLiteral("LUOGOP"), 0)
+        .addText(QStringLiteral("MEZZO"), 0)
         .addText(QStringLiteral("AUTISTA"), 30)
-        .addText(QStringLiteral("VOLONTARIO1"), 30)
+        .addText(QStringLiteral("VOLONTARIO1"), 0)
         .addText(QStringLiteral("TIPOM"), 1)
         // The order's values as the server holds them: the next page starts after them.
         .addField(QStringLiteral("KDATA"), FieldType::DateTime)
-        .addField(QStringLiteral("KORA"), FieldType::Time);
+        .addField(QStringLiteral("KORA"), FieldType::Time)
+        .addField(QStringLiteral("KDURATA"), FieldType::Time);
     m_f = {m_table->fieldIndex(QStringLiteral("VOLONTARIO1")), m_table->fieldIndex(QStringLiteral("TIPOM")),
            m_table->fieldIndex(QStringLiteral("MEZZO")), m_table->fieldIndex(QStringLiteral("AUTISTA")),
            m_table->fieldIndex(QStringLiteral("DATA"))};
@@ -141,8 +144,18 @@ void TFoElenco::CarElenco()
     keyset->fields = {QStringLiteral("KDATA"), QStringLiteral("KORA"), QStringLiteral("ID")};
     keyset->descending = desc;
     src.keyset = keyset;
+    // A title click orders by its column on the server, then in the list's own order.
+    src.sortColumns = {{QStringLiteral("DATA"), QStringLiteral("dataservizio"), QStringLiteral("KDATA")},
+                       {QStringLiteral("ORARIOP"), QStringLiteral("orariopartenza"), QStringLiteral("KORA")},
+                       {QStringLiteral("DURATA"), QStringLiteral("durata"), QStringLiteral("KDURATA")},
+                       {QStringLiteral("COGNOME"), QStringLiteral("cognomepz"), {}},
+                       {QStringLiteral("LUOGOP"), QStringLiteral("luogoprelievo"), {}},
+                       {QStringLiteral("MEZZO"), QStringLiteral("siglamezzo"), {}},
+                       {QStringLiteral("VOLONTARIO1"), QStringLiteral("Volontario1"), {}}};
     src.build = [sociali, passati, testo](Query &q, const PagedQuery::Page &page) {
-        q.add(QStringLiteral("select servizic.* from (select ID from servizi "));
+        // The view's joins that the page's condition and order do not name are left out by
+        // the server: in the list's own order only the services' index is read.
+        q.add(QStringLiteral("select servizic.* from (select ID KID from servizic "));
         QStringList where;
         switch (sociali) {
         case Qt::PartiallyChecked: break;
@@ -151,19 +164,18 @@ void TFoElenco::CarElenco()
         }
         const bool cerca = !testo.isEmpty();
         const QString nomi = QStringLiteral("(nomepz like :SRC or cognomepz like :SRC or cognomecampanello like :SRC)");
-        QString verso;  // the direction of the order
         switch (passati) {
-        case Qt::PartiallyChecked: verso = QStringLiteral(" desc"); break;
+        case Qt::PartiallyChecked: break;
         case Qt::Checked: where << QStringLiteral("dataservizio < current_date()"); break;
         default: where << QStringLiteral("dataservizio >= current_date()"); break;
         }
         if (cerca) where << nomi;
         if (!page.after.isEmpty()) where << page.after;
         if (!where.isEmpty()) q.add(QStringLiteral("where ") + where.join(QStringLiteral(" and ")));
-        q.add(QStringLiteral("order by dataservizio%1,orariopartenza%1,ID%1").arg(verso));
+        q.add(QStringLiteral("order by ") + page.order);
         q.add(page.limit);
-        q.add(QStringLiteral(") pagina join servizic on servizic.ID=pagina.ID"));
-        q.add(QStringLiteral("order by servizic.dataservizio%1,servizic.orariopartenza%1,servizic.ID%1").arg(verso));
+        q.add(QStringLiteral(") pagina join servizic on servizic.ID=pagina.KID"));
+        q.add(QStringLiteral("order by ") + page.order);
         if (cerca) q.bindText(QStringLiteral("SRC"), likeContains(testo.trimmed()));
     };
     src.fill = [](GridTable &t, Query &q) {
@@ -178,7 +190,8 @@ void TFoElenco::CarElenco()
                          {QStringLiteral("Volontario1"), QStringLiteral("VOLONTARIO1")},
                          {QStringLiteral("Tipomezzo"), QStringLiteral("TIPOM")},
                          {QStringLiteral("dataservizio"), QStringLiteral("KDATA")},
-                         {QStringLiteral("orariopartenza"), QStringLiteral("KORA")}});
+                         {QStringLiteral("orariopartenza"), QStringLiteral("KORA")},
+                         {QStringLiteral("durata"), QStringLiteral("KDURATA")}});
     };
     m_model->loadPaged(std::move(src));
     SG1->resizeColumnsToContents();

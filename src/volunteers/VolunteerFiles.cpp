@@ -349,7 +349,7 @@ void TFoEleVds::exportContacts(const QString &path)
 
 void TFoEleVds::Button4Click()
 {
-    m_model->fetchAll();  // every listed person, not only the rows scrolled through
+    if (!m_model->fetchAll()) return;  // every listed person, not only the rows scrolled through
     QStringList addresses;
     for (int r = 0; r < m_table->rowCount(); ++r) {
         const QString mail = m_table->text(r, QStringLiteral("Mail"));
@@ -361,7 +361,7 @@ void TFoEleVds::Button4Click()
 
 void TFoEleVds::Button5Click()
 {
-    m_model->fetchAll();
+    if (!m_model->fetchAll()) return;
     TQRVolontari r(this);
     const QString titolo = ComboBox1->currentText();
     for (int row = 0; row < m_table->rowCount(); ++row) {

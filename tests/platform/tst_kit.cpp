@@ -7,6 +7,7 @@
 #include "platform/EditGrid.h"
 #include "platform/Form.h"
 #include "platform/MaskEdit.h"
+#include "platform/Progress.h"
 #include "platform/Windows.h"
 #include "support/Answerer.h"
 #include "support/TestDb.h"
@@ -15,6 +16,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QtTest>
 
 using namespace vlm;
@@ -478,23 +481,30 @@ void TstKit::gridModelOutlivesItsWindow()
 void TstKit::keysetPagesNeitherGapNorRepeat_data()
 {
     QTest::addColumn<bool>("descending");
-    QTest::newRow("ascending") << false;
-    QTest::newRow("descending") << true;
+    QTest::addColumn<bool>("titleClick");  // ordered on the server by T, then the list's order
+    QTest::newRow("ascending") << false << false;
+    QTest::newRow("descending") << true << false;
+    QTest::newRow("title click on an ascending list") << false << true;
+    QTest::newRow("title click on a descending list") << true << true;
 }
 
 // Pages that start after the last row read, on an order with ties and empty values in every
 // column but the key: read whole, they are the rows of one statement in its order; with rows
 // removed (the last one read among them) and added between two pages, the pages after are
-// exactly the rows that now come after the last one read.
+// exactly the rows that now come after the last one read. After a title click the order is
+// the one a stable sort of the list by that field gives, and the rest read in large pages,
+// or a reading of it cancelled, leave neither a gap nor a repeat.
 void TstKit::keysetPagesNeitherGapNorRepeat()
 {
     QFETCH(bool, descending);
+    QFETCH(bool, titleClick);
     TestDb::exec(QStringLiteral("drop table if exists Pagine"));
     TestDb::exec(QStringLiteral("create table Pagine(ID int auto_increment primary key, D datetime null, T time null, key(D,T,ID))"));
     TestDb::exec(QStringLiteral("insert into Pagine(D,T) select elt(1 + seq % 4, null, '2026-01-01 00:00:00', '2026-01-01 10:00:00', '2026-01-02 00:00:00'), "
                                 "elt(1 + (seq div 4) % 3, null, '08:00:00', '09:30:00') from seq_1_to_40"));
     const QString dir = descending ? QStringLiteral(" desc") : QString();
-    const QString order = QStringLiteral(" order by D%1,T%1,ID%1").arg(dir);
+    const QString own = QStringLiteral(" order by D%1,T%1,ID%1").arg(dir);
+    const QString order = titleClick ? QStringLiteral(" order by T,D%1,ID%1").arg(dir) : own;
     auto ids = [](const QString &sql) {
         QList<qint64> out;
         Query q(QStringLiteral("TEST"));
@@ -511,10 +521,11 @@ void TstKit::keysetPagesNeitherGapNorRepeat()
     PagedQuery src;
     src.connection = kDB;
     src.keyset = keyset;
-    src.build = [order](Query &q, const PagedQuery::Page &page) {
+    src.sortColumns = {{QStringLiteral("T"), QStringLiteral("T"), {}}};
+    src.build = [](Query &q, const PagedQuery::Page &page) {
         q.add(QStringLiteral("select ID, D, T from Pagine"));
         if (!page.after.isEmpty()) q.add(QStringLiteral("where ") + page.after);
-        q.add(order);
+        q.add(QStringLiteral("order by ") + page.order);
         q.add(page.limit);
     };
     src.fill = [](GridTable &t, Query &q) { t.appendFrom(q, {{"ID", "ID"}, {"D", "D"}, {"T", "T"}}); };
@@ -523,14 +534,49 @@ void TstKit::keysetPagesNeitherGapNorRepeat()
         for (int r = 0; r < model.rowCount(); ++r) out << model.table()->integer(r, QStringLiteral("ID"));
         return out;
     };
+    auto load = [&] {
+        model.loadPaged(src, 3);
+        if (titleClick) QVERIFY(model.sortOnServer(QStringLiteral("t")));
+    };
 
-    model.loadPaged(src, 3);
+    load();
+    while (model.canFetchMore(QModelIndex())) model.fetchMore(QModelIndex());
+    QCOMPARE(read(), ids(QStringLiteral("select ID from Pagine") + order));
+    if (titleClick) {
+        // The order the list sorted in memory gives: T ascending, empty first, ties as they were.
+        model.loadPaged(src, 100);
+        model.table()->sortBy(QStringLiteral("T"));
+        QCOMPARE(read(), ids(QStringLiteral("select ID from Pagine") + order));
+        QVERIFY(!model.sortOnServer(QStringLiteral("D")));  // not a sort column: sorted in memory
+    }
+
+    // The rest in large pages: every row once.
+    load();
+    model.fetchMore(QModelIndex());
+    QVERIFY(model.fetchAll(7));
+    QVERIFY(!model.canFetchMore(QModelIndex()));
+    QCOMPARE(read(), ids(QStringLiteral("select ID from Pagine") + order));
+
+    // A reading of the rest cancelled as soon as its window shows: the list as it was, and
+    // the pages after it follow on.
+    load();
+    Progress::setShowAfter(0);
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [] {
+        if (auto *p = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget())) p->cancel();
+    });
+    cancel.start(1);
+    QVERIFY(!model.fetchAll(5));
+    cancel.stop();
+    Progress::setShowAfter(Progress::kShowAfterMs);
+    QCOMPARE(read(), ids(QStringLiteral("select ID from Pagine") + order + QStringLiteral(" limit 3")));
+    QVERIFY(model.canFetchMore(QModelIndex()));
     while (model.canFetchMore(QModelIndex())) model.fetchMore(QModelIndex());
     QCOMPARE(read(), ids(QStringLiteral("select ID from Pagine") + order));
 
     // Two pages read; then the first and the last row read and the next one go, and rows come
     // before and after where the reading stands.
-    model.loadPaged(src, 3);
+    load();
     model.fetchMore(QModelIndex());
     const QList<qint64> first = read();
     QCOMPARE(first.size(), 6);

@@ -27,6 +27,7 @@ private Q_SLOTS:
     void maskTexts();
     void maskSetTextKeepsBlanks();
     void gridTableCutSortEmpty();
+    void gridTableKeepsEveryValue();
     void gridTitleClickSortsAscendingEveryTime();
     void bindingOfEachType();
     void typedValueNeverEntersSqlText();
@@ -122,6 +123,55 @@ void TstPlatform::gridTableCutSortEmpty()
     QVERIFY_THROWS_EXCEPTION(DbError, t.set(0, QStringLiteral("ID"), QStringLiteral("abc")));
     t.empty();
     QCOMPARE(t.rowCount(), 0);
+}
+
+void TstPlatform::gridTableKeepsEveryValue()
+{
+    // Each type as it went in, empty values empty, a text rewritten, rows moved from another
+    // table (their texts after this one's), and a sort that carries every field of a row.
+    GridTable t;
+    t.addInt(QStringLiteral("I")).addField(QStringLiteral("F"), FieldType::Float).addDate(QStringLiteral("D"))
+        .addField(QStringLiteral("DT"), FieldType::DateTime).addField(QStringLiteral("T"), FieldType::Time)
+        .addText(QStringLiteral("S"), 0);
+    const QDateTime gap(QDate(2026, 3, 29), QTime(2, 30));  // a local time the clock skips
+    const QList<QVariantList> rows = {
+        {qlonglong(-9007199254740993LL), 2.5, QDate(1899, 12, 30), gap, QTime(23, 59, 59, 999), QStringLiteral("Società è così")},
+        {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+        {0, -0.125, QDate(2026, 12, 13), QDateTime(QDate(2026, 10, 25), QTime(2, 30)), QTime(0, 0), QString()},
+    };
+    const QStringList names = {"I", "F", "D", "DT", "T", "S"};
+    for (const QVariantList &row : rows) {
+        const int r = t.append();
+        for (int f = 0; f < names.size(); ++f) t.set(r, names[f], row[f]);
+    }
+    GridTable more = t.emptyCopy();
+    more.set(more.append(), QStringLiteral("S"), QStringLiteral("dopo"));
+    more.set(0, QStringLiteral("I"), 7);
+    t.set(0, QStringLiteral("S"), QStringLiteral("Società"));  // rewritten: the new text counts
+    t.takeRows(more);
+    QCOMPARE(more.rowCount(), 0);
+    QCOMPARE(t.rowCount(), 4);
+    QCOMPARE(t.value(0, "I"), QVariant(qlonglong(-9007199254740993LL)));
+    QCOMPARE(t.value(0, "F").toDouble(), 2.5);
+    QCOMPARE(t.value(0, "D").toDate(), QDate(1899, 12, 30));
+    QCOMPARE(t.value(0, "DT").toDateTime().date(), gap.date());
+    QCOMPARE(t.value(0, "DT").toDateTime().time(), gap.time());
+    QCOMPARE(t.value(0, "T").toTime(), QTime(23, 59, 59, 999));
+    QCOMPARE(t.text(0, "S"), QStringLiteral("Società"));
+    for (const QString &f : names) QVERIFY2(t.value(1, f).isNull(), qPrintable(f));
+    QCOMPARE(t.value(2, "F").toDouble(), -0.125);
+    QCOMPARE(t.value(2, "T").toTime(), QTime(0, 0));
+    QVERIFY(!t.value(2, "S").isNull());
+    QCOMPARE(t.text(2, "S"), QString());
+    QCOMPARE(t.text(3, "S"), QStringLiteral("dopo"));
+    QCOMPARE(t.integer(3, "I"), 7);
+
+    t.sortBy(QStringLiteral("I"));  // empty first, then -9007199254740993, 0, 7
+    QVERIFY(t.value(0, "S").isNull());
+    QCOMPARE(t.text(1, "S"), QStringLiteral("Società"));
+    QCOMPARE(t.value(1, "D").toDate(), QDate(1899, 12, 30));
+    QCOMPARE(t.value(2, "DT").toDateTime(), QDateTime(QDate(2026, 10, 25), QTime(2, 30)));
+    QCOMPARE(t.text(3, "S"), QStringLiteral("dopo"));
 }
 
 void TstPlatform::gridTitleClickSortsAscendingEveryTime()

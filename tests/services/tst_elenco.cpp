@@ -56,6 +56,7 @@ private Q_SLOTS:
     void deleteAsks();
     void gridFontFollowsHeight();
     void pagesMakeTheWholeList();
+    void titleClickOrdersAsTheListSortedInMemory();
 };
 
 void TstElenco::typicalRequestFromTheMainWindow()
@@ -490,6 +491,49 @@ void TstElenco::pagesMakeTheWholeList()
                 QVERIFY2(ids == oldIds, qPrintable(caso));
                 QVERIFY2(!vlm::isConnected(QStringLiteral("Db2")), qPrintable(caso));
             }
+}
+
+// A click on a title reads the list again ordered by the server, a page at a time, in the
+// order a stable sort of the whole list by that column gives: ties, empty values, case.
+void TstElenco::titleClickOrdersAsTheListSortedInMemory()
+{
+    TestDb::exec(QStringLiteral("insert into mezzi(Siglamezzo) values ('MZ1'), ('ab2'), ('Ab3')"));
+    TestDb::exec(QStringLiteral("insert into volontari(Nome) values ('Rossi Ugo'), ('bianchi Ada'), ('ROSSI UGO')"));
+    const qint64 m0 = TestDb::scalar(QStringLiteral("select min(ID) from mezzi")).toLongLong();
+    const qint64 v0 = TestDb::scalar(QStringLiteral("select min(ID) from volontari")).toLongLong();
+    TestDb::exec(QStringLiteral(
+        "insert into servizi(dataservizio,orariopartenza,durata,cognomepz,luogoprelievo,Idmezzo,IdVolontario1,convenzione) "
+        "select if(seq % 29 = 0, null, current_date - interval 2 day + interval (seq % 5) day), "
+        "if(seq % 23 = 0, null, sec_to_time(28800 + (seq % 4) * 1800)), if(seq % 7 = 0, null, sec_to_time((seq % 3) * 900)), "
+        "elt(1 + seq % 5, 'Gallo', 'rossi', 'Rossi', 'ROSSI', 'Bruno'), elt(1 + seq % 3, 'Casa', 'casa', 'Ospedale'), "
+        "if(seq % 4 = 0, 0, %1 + seq % 3), if(seq % 6 = 0, 0, %2 + seq % 3), elt(1 + seq % 2, 'S', 'N') "
+        "from seq_1_to_260").arg(m0).arg(v0));
+    TFoElenco l;
+    l.show();
+    auto ids = [&l] {
+        QStringList out;
+        for (int r = 0; r < l.table()->rowCount(); ++r) out << l.table()->text(r, QStringLiteral("ID"));
+        return out;
+    };
+    for (const Qt::CheckState state : {Qt::Unchecked, Qt::PartiallyChecked}) {
+        l.CheckBox1->setCheckState(state);  // the coming services, oldest first; every service, newest first
+        l.CheckBox2->setCheckState(Qt::PartiallyChecked);
+        for (int c = 0; c < l.model()->columns().size(); ++c) {
+            const QString field = l.model()->columns()[c].field;
+            l.CarElenco();
+            QVERIFY(l.model()->fetchAll());
+            l.table()->sortBy(field);
+            const QStringList expected = ids();
+            QVERIFY(expected.size() > vlm::GridModel::kPageRows);
+            l.CarElenco();
+            l.SG1->clickTitle(c);
+            QCOMPARE(l.model()->serverSortField(), field);
+            QCOMPARE(l.table()->rowCount(), vlm::GridModel::kPageRows);  // the first page only
+            QCOMPARE(l.SG1->currentRow(), 0);
+            QVERIFY(l.model()->fetchAll());
+            QVERIFY2(ids() == expected, qPrintable(QStringLiteral("%1, %2").arg(field).arg(state)));
+        }
+    }
 }
 
 QTEST_MAIN(TstElenco)
