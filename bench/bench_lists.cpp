@@ -7,6 +7,7 @@
 // operation, set-up statements of a new connection left out. Medians of 5 runs; a search is
 // typed key by key and each key is one run, the worst key shown too.
 //   VLM_BENCH_SEED  seed of the generated data (default 1)
+//   VLM_BENCH_SCALE N times the data of one large branch, over the same ten years (default 1)
 //   VLM_BENCH_SHOTS a folder: each list is also saved there as a picture, as it was drawn
 #include "app/TFormMain.h"
 #include "donors/TFoEleDon.h"
@@ -31,6 +32,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -121,6 +123,23 @@ void shot(QWidget *w, const char *name)
     if (!dir.isEmpty()) w->grab().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
 }
 
+// bench/generate.sql for `scale` branches: each count written {n} becomes the literal
+// n * scale, {n-1} one less (the sequence tables seq_1_to_N need a literal).
+QString scaledScript(const QString &script, qint64 scale)
+{
+    static const QRegularExpression count(QStringLiteral("\\{([0-9]+)(-1)?\\}"));
+    QString out;
+    qsizetype last = 0;
+    for (auto it = count.globalMatch(script); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(script).mid(last, m.capturedStart() - last);
+        out += QString::number(m.captured(1).toLongLong() * scale - (m.capturedLength(2) > 0 ? 1 : 0));
+        last = m.capturedEnd();
+    }
+    out += QStringView(script).mid(last);
+    return out;
+}
+
 long peakRssMb()
 {
     rusage u{};
@@ -138,12 +157,18 @@ int main(int argc, char **argv)
     QFile gen(QStringLiteral(VLM_SOURCE_DIR "/bench/generate.sql"));
     gen.open(QIODevice::ReadOnly);
     const int seed = qEnvironmentVariableIsSet("VLM_BENCH_SEED") ? qEnvironmentVariableIntValue("VLM_BENCH_SEED") : 1;
+    const int scale = qEnvironmentVariableIsSet("VLM_BENCH_SCALE") ? qEnvironmentVariableIntValue("VLM_BENCH_SCALE") : 1;
+    if (scale < 1) {
+        std::fprintf(stderr, "VLM_BENCH_SCALE must be a positive whole number\n");
+        return 2;
+    }
     QElapsedTimer t;
     t.start();
-    vlm::runSqlScript(QStringLiteral("TEST"), QStringLiteral("SET @seed = %1;\n").arg(seed) + QString::fromUtf8(gen.readAll()));
-    std::printf("data (seed %d): %lld people, %lld services, %lld clock records, %lld shift rows, %lld stock movements, "
+    vlm::runSqlScript(QStringLiteral("TEST"),
+                      QStringLiteral("SET @seed = %1;\n").arg(seed) + scaledScript(QString::fromUtf8(gen.readAll()), scale));
+    std::printf("data (seed %d, scale %d): %lld people, %lld services, %lld clock records, %lld shift rows, %lld stock movements, "
                 "%lld donors, %lld donations, %lld appointment slots; generated in %.1f s\n",
-                seed, TestDb::count(QStringLiteral("volontari")), TestDb::count(QStringLiteral("servizi")),
+                seed, scale, TestDb::count(QStringLiteral("volontari")), TestDb::count(QStringLiteral("servizi")),
                 TestDb::count(QStringLiteral("cartellini")), TestDb::count(QStringLiteral("Turni")),
                 TestDb::count(QStringLiteral("Movimenti")), TestDb::count(QStringLiteral("donatori")),
                 TestDb::count(QStringLiteral("donazioni")), TestDb::count(QStringLiteral("Appuntamenti")), t.elapsed() / 1000.0);
