@@ -44,7 +44,11 @@ TFoEleApp::TFoEleApp(QWidget *parent)
         .addInt(QStringLiteral("POSTI"))
         .addInt(QStringLiteral("LIBERI"))
         .addInt(QStringLiteral("ID"))
-        .addText(QStringLiteral("STANZA"), 10);
+        .addText(QStringLiteral("STANZA"), 10)
+        .addField(QStringLiteral("KORA"), FieldType::Time)  // the start as the server holds it
+        // Texts kept whole: the next page starts after the last one's value.
+        .keepWhole(QStringLiteral("MEDICO"))
+        .keepWhole(QStringLiteral("STANZA"));
 
     // Placed by resizeEvent.
     Form f(this);
@@ -69,9 +73,7 @@ TFoEleApp::TFoEleApp(QWidget *parent)
     // The list keeps the order of the last title clicked, MEDICO until then.
     DBGrid1->setTitleClick([this](const QString &field) {
         m_sortField = field;
-        m_table->sortBy(field);
-        m_model->refresh();
-        DBGrid1->setCurrentRow(0);
+        sortList();
     });
 
     Button1 = f.button("Button1", QStringLiteral(" + "), 0, 52, 72, 48);
@@ -140,45 +142,66 @@ void TFoEleApp::CheckBox1Click() { CarTabella(); }
 
 void TFoEleApp::CarTabella()
 {
-    ConnectionScope scope(kDb2);
+    // A page at a time, in the list's order (the doctor, then the newest or the next visit
+    // first), closed by the key; the order of the title clicked last is then the server's.
     const QString medico = ComboBox1->currentText().trimmed();
     const bool scelto = !ComboBox1->currentText().isEmpty();
+    const Qt::CheckState stato = CheckBox1->checkState();
+    const QString posti = QStringLiteral("(select count(*) from Appuntamenti where IDVISITA=Visite.ID)");
+    const QString liberi = QStringLiteral("(select count(*) from Appuntamenti where IDVISITA=Visite.ID and NOME='')");
+    PagedQuery src;
+    src.connection = kDb2;
+    src.disconnectAfter = true;
+    auto keyset = std::make_shared<PagedQuery::Keyset>();
+    keyset->columns = {QStringLiteral("medico"), QStringLiteral("data"), QStringLiteral("orainizio"), QStringLiteral("ID")};
+    keyset->fields = {QStringLiteral("MEDICO"), QStringLiteral("DATA"), QStringLiteral("KORA"), QStringLiteral("ID")};
+    const bool recenti = stato != Qt::Unchecked;  // past or every visit: the newest first
+    keyset->columnDescending = {false, recenti, recenti, recenti};
+    src.keyset = keyset;
+    src.sortColumns = {{QStringLiteral("MEDICO"), QStringLiteral("medico"), {}},
+                       {QStringLiteral("STANZA"), QStringLiteral("LUOGO"), {}},
+                       {QStringLiteral("DATA"), QStringLiteral("data"), {}},
+                       {QStringLiteral("ORARIOP"), QStringLiteral("orainizio"), QStringLiteral("KORA")},
+                       {QStringLiteral("POSTI"), posti, {}},
+                       {QStringLiteral("LIBERI"), liberi, {}}};
+    src.build = [=](Query &q, const PagedQuery::Page &page) {
+        q.add(QStringLiteral("select *,%1 POSTI,%2 LIBERI from Visite").arg(posti, liberi));
+        QStringList where;
+        if (stato == Qt::Unchecked) where << QStringLiteral("data >= current_date()");  // coming visits, today included
+        if (stato == Qt::Checked) where << QStringLiteral("data < current_date()");     // past visits
+        if (scelto) where << QStringLiteral("medico=:MED");
+        if (!page.after.isEmpty()) where << page.after;
+        if (!where.isEmpty()) q.add(QStringLiteral("where ") + where.join(QStringLiteral(" and ")));
+        q.add(QStringLiteral("order by ") + page.order);
+        q.add(page.limit);
+        if (scelto) q.bindText(QStringLiteral("MED"), medico);
+    };
+    src.fill = [](GridTable &t, Query &q) {
+        for (; !q.eof(); q.next()) {
+            const int r = t.append();
+            t.set(r, QStringLiteral("ID"), q.integer(QStringLiteral("ID")));
+            t.set(r, QStringLiteral("MEDICO"), q.str(QStringLiteral("MEDICO")));
+            t.set(r, QStringLiteral("DATA"), q.date(QStringLiteral("DATA")));
+            t.set(r, QStringLiteral("ORARIOP"), hhmm(q, QStringLiteral("Orainizio")));
+            t.set(r, QStringLiteral("KORA"), q.value(QStringLiteral("Orainizio")));
+            t.set(r, QStringLiteral("POSTI"), q.integer(QStringLiteral("POSTI")));
+            t.set(r, QStringLiteral("LIBERI"), q.integer(QStringLiteral("LIBERI")));
+            t.set(r, QStringLiteral("STANZA"), q.str(QStringLiteral("LUOGO")));
+        }
+    };
+    m_model->loadPaged(std::move(src));
+    if (m_sortField.compare(QStringLiteral("MEDICO"), Qt::CaseInsensitive) != 0) sortList();
+    else if (m_table->rowCount() > 0) DBGrid1->setCurrentRow(0);
+}
 
-    Query q(kDb2);
-    q.add(QStringLiteral("select *,(select count(*) from Appuntamenti where IDVISITA=Visite.ID) POSTI,  "
-                         "(select count(*) from Appuntamenti where IDVISITA=Visite.ID and NOME='') LIBERI  from Visite "));
-    switch (CheckBox1->checkState()) {
-    case Qt::Unchecked:  // coming visits, today included
-        q.add(QStringLiteral(" where data >= current_date() "));
-        if (scelto) q.add(QStringLiteral(" and medico=:MED"));
-        q.add(QStringLiteral("order by medico,data,orainizio"));
-        break;
-    case Qt::Checked:  // past visits
-        q.add(QStringLiteral("where data < current_date()"));
-        if (scelto) q.add(QStringLiteral(" and medico=:MED"));
-        q.add(QStringLiteral(" order by medico, data desc, orainizio desc"));
-        break;
-    default:  // every visit
-        if (scelto) q.add(QStringLiteral("where medico = :MED"));
-        q.add(QStringLiteral("order by medico,data desc,orainizio desc"));
-        break;
+void TFoEleApp::sortList()
+{
+    // The list's own order starts with the doctor: sorted by him it is as read.
+    if (!m_model->sortOnServer(m_sortField)) {
+        if (!m_model->fetchAll()) return;
+        m_table->sortBy(m_sortField);
+        m_model->refresh();
     }
-    if (scelto) q.bindText(QStringLiteral("MED"), medico);
-    q.open();
-    m_table->empty();
-    for (; !q.eof(); q.next()) {
-        const int r = m_table->append();
-        m_table->set(r, QStringLiteral("ID"), q.integer(QStringLiteral("ID")));
-        m_table->set(r, QStringLiteral("MEDICO"), q.str(QStringLiteral("MEDICO")));
-        m_table->set(r, QStringLiteral("DATA"), q.date(QStringLiteral("DATA")));
-        m_table->set(r, QStringLiteral("ORARIOP"), hhmm(q, QStringLiteral("Orainizio")));
-        m_table->set(r, QStringLiteral("POSTI"), q.integer(QStringLiteral("POSTI")));
-        m_table->set(r, QStringLiteral("LIBERI"), q.integer(QStringLiteral("LIBERI")));
-        m_table->set(r, QStringLiteral("STANZA"), q.str(QStringLiteral("LUOGO")));
-    }
-    q.close();
-    m_table->sortBy(m_sortField);
-    m_model->refresh();
     if (m_table->rowCount() > 0) DBGrid1->setCurrentRow(0);
 }
 

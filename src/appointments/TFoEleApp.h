@@ -46,6 +46,8 @@ protected:
 
 private:
     void openVisit(int row);
+    // Orders the list by the title clicked last: on the server, or in memory where it cannot.
+    void sortList();
 
     vlm::GridTable *m_table;
     vlm::GridModel *m_model;

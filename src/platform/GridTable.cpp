@@ -35,6 +35,13 @@ GridTable &GridTable::addField(const QString &name, FieldType type, int size)
     return *this;
 }
 
+GridTable &GridTable::keepWhole(const QString &name)
+{
+    const int i = fieldIndex(name);
+    if (i >= 0) m_fields[i].whole = true;
+    return *this;
+}
+
 int GridTable::fieldIndex(const QString &name) const
 {
     for (int i = 0; i < m_fields.size(); ++i)
@@ -144,6 +151,20 @@ void GridTable::store(int f, int row, const QVariant &v)
 
 QVariant GridTable::valueAt(int row, int f) const
 {
+    QVariant v = wholeValueAt(row, f);
+    const GridField &field = m_fields[f];
+    if (field.whole && field.size > 0 && v.typeId() == QMetaType::QString) {
+        QString s = v.toString();
+        if (s.size() > field.size) {
+            s.truncate(field.size);
+            v = s;
+        }
+    }
+    return v;
+}
+
+QVariant GridTable::wholeValueAt(int row, int f) const
+{
     const Column &c = m_cols[size_t(f)];
     if (c.null[size_t(row)]) return QVariant();
     const qint64 cell = c.cells[size_t(row)];
@@ -197,7 +218,7 @@ QVariant GridTable::convert(const QVariant &v, const GridField &f) const
         QString s = v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("dd/MM/yyyy"))
                   : v.typeId() == QMetaType::QTime ? v.toTime().toString(QStringLiteral("hh:mm:ss"))
                                                    : v.toString();
-        if (f.size > 0 && s.size() > f.size) s.truncate(f.size);
+        if (f.size > 0 && !f.whole && s.size() > f.size) s.truncate(f.size);
         return s;
     }
     }
@@ -452,6 +473,18 @@ GridTable GridModel::readPage(bool rest, int rows)
     GridTable page = m_table->emptyCopy();
     if (!m_source.build) return page;
     const int length = rows > 0 ? rows : m_pageRows;
+    // The connection of a source that closes it after each page is closed however the page
+    // ends, a failed one too.
+    struct Closer {
+        const PagedQuery &s;
+        ~Closer()
+        {
+            try {
+                if (s.disconnectAfter) vlm::disconnect(s.connection);
+            } catch (...) {  // nothing of it is open any more
+            }
+        }
+    } closer{m_source};
     {
         Query q(m_source.connection);
         PagedQuery::Page p;
@@ -487,10 +520,10 @@ GridTable GridModel::readPage(bool rest, int rows)
         m_source.fill(page, q);
         q.close();
     }
-    if (m_source.disconnectAfter) vlm::disconnect(m_source.connection);
     if (m_source.keyset && page.rowCount() > 0) {
         m_last.clear();
-        for (const QString &f : m_source.keyset->fields) m_last << page.value(page.rowCount() - 1, f);  // empty: the server's NULL
+        for (const QString &f : m_source.keyset->fields)  // empty: the server's NULL
+            m_last << page.wholeValueAt(page.rowCount() - 1, page.fieldIndex(f));
     }
     m_read += page.rowCount();
     m_more = !rest && page.rowCount() >= length;

@@ -26,6 +26,7 @@ struct GridField {
     QString name;
     FieldType type = FieldType::Text;
     int size = 0;  // Text: longer texts are cut to this size (0: no limit)
+    bool whole = false;  // Text: kept whole, cut only where it is read (wholeValueAt reads it uncut)
 };
 
 class GridTable {
@@ -35,6 +36,10 @@ public:
     GridTable &addText(const QString &name, int size) { return addField(name, FieldType::Text, size); }
     GridTable &addInt(const QString &name) { return addField(name, FieldType::Integer); }
     GridTable &addDate(const QString &name) { return addField(name, FieldType::Date); }
+
+    // Keeps a text field's values whole, as the server holds them, while they read cut to
+    // the field's size: a list ordered by that column goes on after the last value read.
+    GridTable &keepWhole(const QString &name);
 
     int fieldCount() const { return m_fields.size(); }
     int fieldIndex(const QString &name) const;  // -1 when unknown
@@ -53,6 +58,7 @@ public:
     void set(int row, const QString &field, const QVariant &v);
     QVariant value(int row, const QString &field) const;
     QVariant valueAt(int row, int fieldIndex) const;
+    QVariant wholeValueAt(int row, int fieldIndex) const;
     QString text(int row, const QString &field) const;  // display text (dates dd/mm/yyyy)
     qint64 integer(int row, const QString &field) const;
 

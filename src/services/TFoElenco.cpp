@@ -31,18 +31,22 @@ TFoElenco::TFoElenco(QWidget *parent) : ListWindow(parent), m_model(nullptr)
         .addDate(QStringLiteral("DATA"))
         .addText(QStringLiteral("ORARIOP"), 5)
         .addText(QStringLiteral("DURATA"), 5)
-        // Texts a title click sorts on the server are kept whole: the next page starts
-        // after the last one's value.
-        .addText(QStringLiteral("COGNOME"), 0)
-        .addText(QStringLiteral("LUOGOP"), 0)
-        .addText(QStringLiteral("MEZZO"), 0)
+        .addText(QStringLiteral("COGNOME"), 30)
+        .addText(QStringLiteral("LUOGOP"), 20)
+        .addText(QStringLiteral("MEZZO"), 20)
         .addText(QStringLiteral("AUTISTA"), 30)
-        .addText(QStringLiteral("VOLONTARIO1"), 0)
+        .addText(QStringLiteral("VOLONTARIO1"), 30)
         .addText(QStringLiteral("TIPOM"), 1)
         // The order's values as the server holds them: the next page starts after them.
         .addField(QStringLiteral("KDATA"), FieldType::DateTime)
         .addField(QStringLiteral("KORA"), FieldType::Time)
-        .addField(QStringLiteral("KDURATA"), FieldType::Time);
+        .addField(QStringLiteral("KDURATA"), FieldType::Time)
+        // Texts a title click sorts on the server: the next page starts after the last
+        // one's whole value.
+        .keepWhole(QStringLiteral("COGNOME"))
+        .keepWhole(QStringLiteral("LUOGOP"))
+        .keepWhole(QStringLiteral("MEZZO"))
+        .keepWhole(QStringLiteral("VOLONTARIO1"));
     m_f = {m_table->fieldIndex(QStringLiteral("VOLONTARIO1")), m_table->fieldIndex(QStringLiteral("TIPOM")),
            m_table->fieldIndex(QStringLiteral("MEZZO")), m_table->fieldIndex(QStringLiteral("AUTISTA")),
            m_table->fieldIndex(QStringLiteral("DATA"))};

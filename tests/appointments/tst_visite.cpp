@@ -135,6 +135,7 @@ private Q_SLOTS:
     void countsAndColours();
     void ownConnectionAndSpecialists();
     void titleClickOrderStays();
+    void pagesInTheClickedOrder();
     void deleteAsksFirst();
     void newVisitFromTheList();
     void menuEntries();
@@ -316,6 +317,53 @@ void TstVisite::titleClickOrderStays()
     l.CheckBox1->click();
     l.CheckBox1->click();  // back to the coming visits, rebuilt
     QCOMPARE(column(l.table(), QStringLiteral("ORARIOP")), (QStringList{"08:15", "11:00", "15:30"}));
+}
+
+// Hundreds of visits read a page at a time: in every state of "Passati" and by every title,
+// the pages make the list the whole statement sorted in memory made, each visit once.
+void TstVisite::pagesInTheClickedOrder()
+{
+    TestDb::exec(QStringLiteral(
+        "insert into Visite(MEDICO,DATA,ORAINIZIO,LUOGO) "
+        "select elt(1 + seq % 3, 'Dott. Bruni', 'dott. bruni', 'Dott.ssa Verdi'), curdate() + interval cast(seq % 9 as signed) - 4 day, "
+        "if(seq % 11 = 0, null, sec_to_time(28800 + (seq % 3) * 900)), elt(1 + seq % 2, 'STANZA 1', 'stanza 2') from seq_1_to_330"));
+    TestDb::exec(QStringLiteral("insert into Appuntamenti(IDVISITA,ORA,NOME) select v.ID, '09:00', if(s.seq % 2 = 0, '', 'Rossi') "
+                                "from Visite v join seq_1_to_3 s on s.seq <= v.ID % 4"));
+    TFoEleApp l;
+    l.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&l));
+    auto ids = [&l] { return column(l.table(), QStringLiteral("ID")); };
+    for (const Qt::CheckState state : {Qt::Unchecked, Qt::Checked, Qt::PartiallyChecked}) {
+        l.CheckBox1->setCheckState(state);
+        l.CarTabella();
+        const QString where = state == Qt::Unchecked ? QStringLiteral("where data >= current_date() ")
+                            : state == Qt::Checked   ? QStringLiteral("where data < current_date() ")
+                                                     : QString();
+        const QString order = state == Qt::Unchecked ? QStringLiteral("order by medico,data,orainizio,ID")
+                                                     : QStringLiteral("order by medico,data desc,orainizio desc,ID desc");
+        for (int c = 0; c < l.model()->columns().size(); ++c) {
+            const QString field = l.model()->columns()[c].field;
+            // The whole list as one statement read it, sorted in memory by the title's field.
+            vlm::GridTable whole = l.table()->emptyCopy();
+            {
+                vlm::Query q(QStringLiteral("TEST"));
+                q.add(QStringLiteral("select ID, MEDICO, DATA, LUOGO STANZA, time_format(ORAINIZIO,'%H:%i') ORARIOP, "
+                                     "(select count(*) from Appuntamenti where IDVISITA=Visite.ID) POSTI, "
+                                     "(select count(*) from Appuntamenti where IDVISITA=Visite.ID and NOME='') LIBERI from Visite ") +
+                      where + order);
+                q.open();
+                whole.fillFrom(q);
+            }
+            whole.sortBy(field);
+            QStringList expected;
+            for (int r = 0; r < whole.rowCount(); ++r) expected << whole.text(r, QStringLiteral("ID"));
+            QVERIFY(expected.size() > vlm::GridModel::kPageRows);
+            l.DBGrid1->clickTitle(c);
+            QCOMPARE(l.table()->rowCount(), vlm::GridModel::kPageRows);  // the first page only
+            QVERIFY(l.model()->fetchAll());
+            QVERIFY2(ids() == expected, qPrintable(QStringLiteral("%1, %2").arg(field).arg(state)));
+        }
+    }
 }
 
 void TstVisite::deleteAsksFirst()

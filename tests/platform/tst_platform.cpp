@@ -108,6 +108,9 @@ void TstPlatform::gridTableCutSortEmpty()
     t.set(r2, QStringLiteral("ID"), 100);
 
     QCOMPARE(t.text(0, QStringLiteral("NOME")), QStringLiteral("Zanet"));  // cut to the field's size
+    t.keepWhole(QStringLiteral("NOME")).set(0, QStringLiteral("NOME"), QStringLiteral("Zanetti Luca"));
+    QCOMPARE(t.text(0, QStringLiteral("NOME")), QStringLiteral("Zanet"));  // still read cut
+    QCOMPARE(t.wholeValueAt(0, t.fieldIndex(QStringLiteral("NOME"))).toString(), QStringLiteral("Zanetti Luca"));
     QCOMPARE(t.text(0, QStringLiteral("DATA")), QStringLiteral("02/01/2026"));
 
     t.sortBy(QStringLiteral("ID"));  // numeric, not textual

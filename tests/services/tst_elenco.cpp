@@ -505,7 +505,8 @@ void TstElenco::titleClickOrdersAsTheListSortedInMemory()
         "insert into servizi(dataservizio,orariopartenza,durata,cognomepz,luogoprelievo,Idmezzo,IdVolontario1,convenzione) "
         "select if(seq % 29 = 0, null, current_date - interval 2 day + interval (seq % 5) day), "
         "if(seq % 23 = 0, null, sec_to_time(28800 + (seq % 4) * 1800)), if(seq % 7 = 0, null, sec_to_time((seq % 3) * 900)), "
-        "elt(1 + seq % 5, 'Gallo', 'rossi', 'Rossi', 'ROSSI', 'Bruno'), elt(1 + seq % 3, 'Casa', 'casa', 'Ospedale'), "
+        "elt(1 + seq % 6, 'Gallo', 'rossi', 'Rossi', 'ROSSI', 'Bruno', 'Zanardelli Bartolomeo Lodovico Maria'), "
+        "elt(1 + seq % 3, 'Casa', 'casa', 'Ospedale'), "
         "if(seq % 4 = 0, 0, %1 + seq % 3), if(seq % 6 = 0, 0, %2 + seq % 3), elt(1 + seq % 2, 'S', 'N') "
         "from seq_1_to_260").arg(m0).arg(v0));
     TFoElenco l;
