@@ -10,6 +10,7 @@
 //   VLM_BENCH_SCALE N times the data of one large branch, over the same ten years (default 1)
 //   VLM_BENCH_SHOTS a folder: each list is also saved there as a picture, as it was drawn
 #include "app/TFormMain.h"
+#include "appointments/TFoEleApp.h"
 #include "donors/TFoEleDon.h"
 #include "platform/Controls.h"
 #include "platform/Db.h"
@@ -32,6 +33,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
@@ -140,6 +142,13 @@ QString scaledScript(const QString &script, qint64 scale)
     return out;
 }
 
+long rssMb()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    return f.readAll().split(' ').value(1).toLong() * 4096 / (1024 * 1024);
+}
+
 long peakRssMb()
 {
     rusage u{};
@@ -205,12 +214,35 @@ int main(int argc, char **argv)
                   e.CarElenco();
                   while (e.SG1->model()->canFetchMore(QModelIndex())) e.SG1->model()->fetchMore(QModelIndex());
               }, rows));
-        // A click on the first column's title: every row read, then sorted.
-        print("services list, every service: title click", measure(1, [&] {
+        std::printf("| (every service read: %ld MB resident, peak %ld MB) | | | | |\n", rssMb(), peakRssMb());
+        // The whole list as print and mail read it: the rest in large pages.
+        print("services list, every service: the rest at once", measure(1, [&] {
+                  e.CarElenco();
+                  e.model()->fetchAll();
+              }, rows));
+        // The same rows in one statement, sent by the command-line client (its memory is not
+        // the program's): the server's time is the figure to compare with.
+        print("  (the same rows in one statement, server alone)", measure(1, [&] {
+                  QProcess c;
+                  c.setStandardOutputFile(QProcess::nullDevice());
+                  c.start(QStringLiteral("mariadb"), {QStringLiteral("-S"), qEnvironmentVariable("VLM_DB_SOCKET"), TestDb::name(), QStringLiteral("-e"),
+                                                     QStringLiteral("select * from servizic order by dataservizio desc,orariopartenza desc,ID desc")});
+                  c.waitForFinished(-1);
+              }, rows));
+        // A click on the first column's title: the first page in that column's order.
+        print("services list, every service: title click", measure(5, [&] {
                   e.CarElenco();
                   emit e.SG1->horizontalHeader()->sectionClicked(0);
               }, rows));
-        std::printf("| (peak memory with every service read: %ld MB) | | | | |\n", peakRssMb());
+        print("services list, every service: title click on the name", measure(5, [&] {
+                  e.CarElenco();
+                  emit e.SG1->horizontalHeader()->sectionClicked(3);
+              }, rows));
+        print("services list, every service: title click on the crew", measure(5, [&] {
+                  e.CarElenco();
+                  emit e.SG1->horizontalHeader()->sectionClicked(6);
+              }, rows));
+        std::printf("| (peak memory with every service read: %ld MB, now %ld MB) | | | | |\n", peakRssMb(), rssMb());
         e.CheckBox2->setCheckState(Qt::Unchecked);
         e.CheckBox1->setCheckState(Qt::Checked);
         e.CarElenco();
@@ -232,6 +264,18 @@ int main(int argc, char **argv)
                                                   [] { return 0; }));
         print("booking: vehicle check", measure(5, [&] { vlm::RisorsaLibera(QStringLiteral("Db3"), QStringLiteral("M"), mezzo, nuovo); },
                                               [] { return 0; }));
+    }
+    {
+        TFoEleApp a;
+        a.show();
+        const auto rows = [&] { return a.table()->rowCount(); };
+        print("visits list, coming", measure(5, [&] { a.CarTabella(); }, rows));
+        a.CheckBox1->setCheckState(Qt::Checked);
+        print("visits list, \"Passati\"", measure(5, [&] { a.CarTabella(); }, rows));
+        a.CheckBox1->setCheckState(Qt::PartiallyChecked);
+        print("visits list, every visit", measure(5, [&] { a.CarTabella(); }, rows));
+        print("visits list, every visit: title click on the time", measure(5, [&] { a.DBGrid1->clickTitle(3); }, rows));
+        print("visits list, every visit: title click on the free slots", measure(5, [&] { a.DBGrid1->clickTitle(5); }, rows));
     }
     {
         TFoEleVds v;

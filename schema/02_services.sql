@@ -50,6 +50,9 @@ CREATE TABLE servizi (
   -- In the order of the services list, with the kind and the names its search reads:
   -- a search walks the index alone and stops when a page is full.
   KEY ix_servizi_data (dataservizio, orariopartenza, ID, convenzione, cognomepz, nomepz, cognomecampanello),
+  -- Every service ordered by its day after a click on the day's title: the day ascending,
+  -- then the newest first within it.
+  KEY ix_servizi_giorno (dataservizio, orariopartenza DESC, ID DESC, convenzione),
   KEY ix_servizi_convenzione (convenzione, dataservizio),
   KEY ix_servizi_mezzo (Idmezzo, dataservizio),
   KEY ix_servizi_autista (IdAutista, dataservizio),

@@ -5,6 +5,7 @@
 #include "platform/Progress.h"
 
 #include <QHeaderView>
+#include <QTimer>
 #include <QTime>
 #include <algorithm>
 #include <cstring>
@@ -321,9 +322,12 @@ void GridTable::appendFrom(Query &q, const QList<QPair<QString, QString>> &colum
         if (f < 0) throw DbError(QStringLiteral("Campo '%1' non trovato").arg(cf.second));
         map.append({c, f});
     }
+    // Room for the result's rows at once, growing as a vector grows: a list read page after
+    // page must not be copied whole at every page.
+    const size_t needed = size_t(m_count) + size_t(qMax(0, q.rowCount()));
     for (Column &c : m_cols) {
-        c.cells.reserve(c.cells.size() + size_t(qMax(0, q.rowCount())));
-        c.null.reserve(c.null.size() + size_t(qMax(0, q.rowCount())));
+        if (needed > c.cells.capacity()) c.cells.reserve(qMax(needed, c.cells.capacity() * 2));
+        if (needed > c.null.capacity()) c.null.reserve(qMax(needed, c.null.capacity() * 2));
     }
     for (; !q.eof(); q.next()) {
         const int row = m_count;
@@ -342,9 +346,35 @@ void GridTable::fillFrom(Query &q)
 
 // ---------------------------------------------------------------- model
 
-GridModel::GridModel(QObject *parent) : QAbstractTableModel(parent), m_table(std::make_unique<GridTable>()) {}
+GridModel::GridModel(QObject *parent) : QAbstractTableModel(parent), m_table(std::make_unique<GridTable>())
+{
+    m_idle = new QTimer(this);
+    m_idle->setSingleShot(true);
+    m_idle->setInterval(1000);
+    connect(m_idle, &QTimer::timeout, this, [this] { closeNow(); });
+}
 
-GridModel::~GridModel() = default;
+GridModel::~GridModel()
+{
+    if (m_idle->isActive()) closeNow();
+}
+
+void GridModel::closeLater()
+{
+    if (m_source.disconnectAfter) m_idle->start();
+}
+
+void GridModel::closeNow()
+{
+    m_idle->stop();
+    // Not while the window has begun a transaction on it since the last page.
+    if (m_source.disconnectAfter && !inTransaction(m_source.connection)) {
+        try {
+            vlm::disconnect(m_source.connection);
+        } catch (...) {  // nothing of it is open any more
+        }
+    }
+}
 
 void GridModel::setColumns(const QList<GridColumn> &cols)
 {
@@ -416,6 +446,7 @@ qint64 countRows(const QString &connection, const QString &fromWhere, const std:
 
 void GridModel::loadPaged(PagedQuery source, int pageRows)
 {
+    if (m_idle->isActive()) closeNow();
     m_source = std::move(source);
     m_ownOrder = m_source.keyset;
     m_sortField.clear();
@@ -467,7 +498,7 @@ void GridModel::readPages(bool first, bool all)
     endResetModel();
 }
 
-GridTable GridModel::readPage(bool rest, int rows)
+GridTable GridModel::readPage(bool rest, int rows, bool keepOpen)
 {
     m_more = false;
     GridTable page = m_table->emptyCopy();
@@ -476,15 +507,13 @@ GridTable GridModel::readPage(bool rest, int rows)
     // The connection of a source that closes it after each page is closed however the page
     // ends, a failed one too.
     struct Closer {
-        const PagedQuery &s;
+        GridModel &m;
+        bool keepOpen;
         ~Closer()
         {
-            try {
-                if (s.disconnectAfter) vlm::disconnect(s.connection);
-            } catch (...) {  // nothing of it is open any more
-            }
+            if (!keepOpen) m.closeNow();
         }
-    } closer{m_source};
+    } closer{*this, keepOpen};
     {
         Query q(m_source.connection);
         PagedQuery::Page p;
@@ -532,7 +561,10 @@ GridTable GridModel::readPage(bool rest, int rows)
 
 bool GridModel::fetchAll(int pageRows)
 {
-    if (!m_more) return true;
+    if (!m_more) {
+        if (m_idle->isActive()) closeNow();  // the list is read: its connection goes now
+        return true;
+    }
     if (!m_source.keyset) {
         readPages(false, true);
         return true;
@@ -548,7 +580,7 @@ bool GridModel::fetchAll(int pageRows)
         Progress progress(qobject_cast<QWidget *>(QObject::parent()), QStringLiteral("Elenco"),
                           QStringLiteral("Lettura dell'elenco..."), Progress::kBusy, Progress::Cancel::Allowed);
         for (;;) {
-            GridTable page = readPage(false, qMax(1, pageRows));
+            GridTable page = readPage(false, qMax(1, pageRows), true);
             rest.takeRows(page);
             if (!m_more) break;
             progress.setLabel(QStringLiteral("Righe lette: %1").arg(m_table->rowCount() + rest.rowCount()));
@@ -558,6 +590,7 @@ bool GridModel::fetchAll(int pageRows)
                 m_last = last;
                 m_more = true;
                 m_reading = false;
+                closeNow();
                 return false;
             }
         }
@@ -566,9 +599,11 @@ bool GridModel::fetchAll(int pageRows)
         m_read = read;
         m_last = last;
         m_reading = false;
+        closeNow();
         throw;
     }
     m_reading = false;
+    closeNow();
     if (rest.rowCount() > 0) {
         const int first = m_table->rowCount();
         beginInsertRows(QModelIndex(), first, first + rest.rowCount() - 1);
@@ -586,7 +621,14 @@ void GridModel::fetchMore(const QModelIndex &parent)
     // Asked by the grid while it scrolls: an error shows its box and ends the paging (the
     // failed read left m_more false), so the next scroll does not bring the same box again.
     guard([this] {
-        GridTable page = readPage();
+        GridTable page;
+        try {
+            page = readPage(false, 0, true);
+        } catch (...) {
+            closeNow();
+            throw;
+        }
+        closeLater();
         if (page.rowCount() == 0) return;
         const int first = m_table->rowCount();
         beginInsertRows(QModelIndex(), first, first + page.rowCount() - 1);

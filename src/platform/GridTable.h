@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+class QTimer;
+
 // In-memory tables with fixed, typed fields that a list window fills from a query, the
 // read-only model over them, and the grid that shows it.
 namespace vlm {
@@ -208,8 +210,13 @@ public:
 
 private:
     // The next page, in a table of the same fields; with `rest`, every row not read yet;
-    // `rows` a page's length other than the grid's.
-    GridTable readPage(bool rest = false, int rows = 0);
+    // `rows` a page's length other than the grid's. A source that closes its connection
+    // after each page keeps it open with `keepOpen`: the caller closes it (closeLater).
+    GridTable readPage(bool rest = false, int rows = 0, bool keepOpen = false);
+    // Closes the source's connection once no page has been asked for a moment: pages read
+    // one after another while the grid scrolls share one connection.
+    void closeLater();
+    void closeNow();
     // Reads the first page (emptying the table) or the next one, or all the rest in one
     // statement, with the views told of a reset.
     void readPages(bool first, bool all);
@@ -222,6 +229,7 @@ private:
     std::shared_ptr<const PagedQuery::Keyset> m_ownOrder;  // the source's keyset before a title click
     QString m_sortField;
     bool m_reading = false;  // reading the rest: the grid asks for no page meanwhile
+    QTimer *m_idle = nullptr;  // closes the connection after the last page of a scroll
     int m_pageRows = kPageRows;
     int m_read = 0;       // rows of the paged statement read so far
     QVariantList m_last;  // with a keyset: its values of the last row read

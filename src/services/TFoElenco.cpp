@@ -154,12 +154,13 @@ void TFoElenco::CarElenco()
                        {QStringLiteral("DURATA"), QStringLiteral("durata"), QStringLiteral("KDURATA")},
                        {QStringLiteral("COGNOME"), QStringLiteral("cognomepz"), {}},
                        {QStringLiteral("LUOGOP"), QStringLiteral("luogoprelievo"), {}},
-                       {QStringLiteral("MEZZO"), QStringLiteral("siglamezzo"), {}},
-                       {QStringLiteral("VOLONTARIO1"), QStringLiteral("Volontario1"), {}}};
+                       // Names of other tables: the server sorts every service of the list.
+                       {QStringLiteral("MEZZO"), QStringLiteral("coalesce((select Siglamezzo from mezzi where mezzi.ID=servizi.Idmezzo),'')"), {}},
+                       {QStringLiteral("VOLONTARIO1"), QStringLiteral("coalesce((select Nome from volontari where volontari.ID=servizi.IdVolontario1),'')"), {}}};
     src.build = [sociali, passati, testo](Query &q, const PagedQuery::Page &page) {
-        // The view's joins that the page's condition and order do not name are left out by
-        // the server: in the list's own order only the services' index is read.
-        q.add(QStringLiteral("select servizic.* from (select ID KID from servizic "));
+        // The page's rows are read with the view of the services under the table's name, so
+        // that the order's columns name the same values in both statements.
+        q.add(QStringLiteral("select servizi.* from (select ID KID from servizi "));
         QStringList where;
         switch (sociali) {
         case Qt::PartiallyChecked: break;
@@ -178,7 +179,7 @@ void TFoElenco::CarElenco()
         if (!where.isEmpty()) q.add(QStringLiteral("where ") + where.join(QStringLiteral(" and ")));
         q.add(QStringLiteral("order by ") + page.order);
         q.add(page.limit);
-        q.add(QStringLiteral(") pagina join servizic on servizic.ID=pagina.KID"));
+        q.add(QStringLiteral(") pagina join servizic servizi on servizi.ID=pagina.KID"));
         q.add(QStringLiteral("order by ") + page.order);
         if (cerca) q.bindText(QStringLiteral("SRC"), likeContains(testo.trimmed()));
     };

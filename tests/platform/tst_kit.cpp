@@ -113,6 +113,7 @@ private slots:
     void typedWorkSurvivesAWindowOpenedInItsPlace();
     void gridModelOutlivesItsWindow();
     void pagedListReadsAsTheGridScrolls();
+    void scrolledPagesShareOneConnection();
     void keysetPagesNeitherGapNorRepeat_data();
     void keysetPagesNeitherGapNorRepeat();
 };
@@ -594,6 +595,38 @@ void TstKit::keysetPagesNeitherGapNorRepeat()
     QCOMPARE(read().mid(6), expected);
     TestDb::exec(QStringLiteral("drop temporary table Segno"));
     TestDb::exec(QStringLiteral("drop table Pagine"));
+}
+
+// A list that closes its connection after each page keeps it while pages follow one another
+// (a scroll to the end must not connect once a page), and lets it go a moment after the last,
+// unless the window has begun a transaction on it meanwhile.
+void TstKit::scrolledPagesShareOneConnection()
+{
+    TestDb::exec(QStringLiteral("insert into Notizie(Data, Notizia) select current_date, concat('N', lpad(seq, 2, '0')) from seq_1_to_20"));
+    GridModel model;
+    model.table()->addInt(QStringLiteral("ID"));
+    PagedQuery src = PagedQuery::ofStatement(kDb2, QStringLiteral("select ID from Notizie order by ID"), {});
+    src.fill = [](GridTable &t, Query &q) { t.appendFrom(q, {{"ID", "ID"}}); };
+    model.loadPaged(src, 3);
+    QVERIFY(!isConnected(kDb2));  // the first page: closed at once
+    model.fetchMore(QModelIndex());
+    QVERIFY(isConnected(kDb2));
+    const QVariant id = vlm::scalar(kDb2, QStringLiteral("select connection_id()"));
+    model.fetchMore(QModelIndex());
+    model.fetchMore(QModelIndex());
+    QCOMPARE(vlm::scalar(kDb2, QStringLiteral("select connection_id()")), id);
+    QCOMPARE(model.rowCount(), 12);
+    QTRY_VERIFY(!isConnected(kDb2));
+
+    // A transaction begun after a page keeps the connection; the whole list read closes it.
+    model.fetchMore(QModelIndex());
+    startTransaction(kDb2);
+    QTest::qWait(1500);
+    QVERIFY(isConnected(kDb2) && inTransaction(kDb2));
+    commit(kDb2);
+    QVERIFY(model.fetchAll());
+    QCOMPARE(model.rowCount(), 20);
+    QVERIFY(!isConnected(kDb2));
 }
 
 void TstKit::pagedListReadsAsTheGridScrolls()
