@@ -226,7 +226,8 @@ int main(int argc, char **argv)
                   QProcess c;
                   c.setStandardOutputFile(QProcess::nullDevice());
                   c.start(QStringLiteral("mariadb"), {QStringLiteral("-S"), qEnvironmentVariable("VLM_DB_SOCKET"), TestDb::name(), QStringLiteral("-e"),
-                                                     QStringLiteral("select * from servizic order by dataservizio desc,orariopartenza desc,ID desc")});
+                                                     QStringLiteral("select ID,dataservizio,orariopartenza,durata,cognomepz,luogoprelievo,siglamezzo,Autista,"
+                                                                    "Volontario1,tipomezzo from servizic order by dataservizio desc,orariopartenza desc,ID desc")});
                   c.waitForFinished(-1);
               }, rows));
         // A click on the first column's title: the first page in that column's order.

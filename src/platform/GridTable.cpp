@@ -359,10 +359,7 @@ GridModel::~GridModel()
     if (m_idle->isActive()) closeNow();
 }
 
-void GridModel::closeLater()
-{
-    if (m_source.disconnectAfter) m_idle->start();
-}
+void GridModel::closeLater() { m_idle->start(); }
 
 void GridModel::closeNow()
 {
@@ -621,9 +618,12 @@ void GridModel::fetchMore(const QModelIndex &parent)
     // Asked by the grid while it scrolls: an error shows its box and ends the paging (the
     // failed read left m_more false), so the next scroll does not bring the same box again.
     guard([this] {
+        // Pages asked for one right after another (a scroll to the end) grow, twice as long
+        // each time up to the rest's pages: the end of a long list is a few statements away.
+        m_burst = m_idle->isActive() ? qMin(m_burst * 2, kRestRows) : m_pageRows;
         GridTable page;
         try {
-            page = readPage(false, 0, true);
+            page = readPage(false, m_burst, true);
         } catch (...) {
             closeNow();
             throw;

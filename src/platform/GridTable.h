@@ -230,6 +230,7 @@ private:
     QString m_sortField;
     bool m_reading = false;  // reading the rest: the grid asks for no page meanwhile
     QTimer *m_idle = nullptr;  // closes the connection after the last page of a scroll
+    int m_burst = 0;           // rows of the last page read while scrolling
     int m_pageRows = kPageRows;
     int m_read = 0;       // rows of the paged statement read so far
     QVariantList m_last;  // with a keyset: its values of the last row read

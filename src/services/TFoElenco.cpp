@@ -160,7 +160,9 @@ void TFoElenco::CarElenco()
     src.build = [sociali, passati, testo](Query &q, const PagedQuery::Page &page) {
         // The page's rows are read with the view of the services under the table's name, so
         // that the order's columns name the same values in both statements.
-        q.add(QStringLiteral("select servizi.* from (select ID KID from servizi "));
+        // Only the columns the list shows and needs: a whole list read is 300,000 rows.
+        q.add(QStringLiteral("select servizi.ID,dataservizio,orariopartenza,durata,cognomepz,luogoprelievo,siglamezzo,"
+                             "Autista,Volontario1,tipomezzo from (select ID KID from servizi "));
         QStringList where;
         switch (sociali) {
         case Qt::PartiallyChecked: break;

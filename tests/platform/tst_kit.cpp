@@ -599,10 +599,11 @@ void TstKit::keysetPagesNeitherGapNorRepeat()
 
 // A list that closes its connection after each page keeps it while pages follow one another
 // (a scroll to the end must not connect once a page), and lets it go a moment after the last,
-// unless the window has begun a transaction on it meanwhile.
+// unless the window has begun a transaction on it meanwhile. Pages asked for one right after
+// another grow.
 void TstKit::scrolledPagesShareOneConnection()
 {
-    TestDb::exec(QStringLiteral("insert into Notizie(Data, Notizia) select current_date, concat('N', lpad(seq, 2, '0')) from seq_1_to_20"));
+    TestDb::exec(QStringLiteral("insert into Notizie(Data, Notizia) select current_date, concat('N', lpad(seq, 3, '0')) from seq_1_to_100"));
     GridModel model;
     model.table()->addInt(QStringLiteral("ID"));
     PagedQuery src = PagedQuery::ofStatement(kDb2, QStringLiteral("select ID from Notizie order by ID"), {});
@@ -615,17 +616,18 @@ void TstKit::scrolledPagesShareOneConnection()
     model.fetchMore(QModelIndex());
     model.fetchMore(QModelIndex());
     QCOMPARE(vlm::scalar(kDb2, QStringLiteral("select connection_id()")), id);
-    QCOMPARE(model.rowCount(), 12);
+    QCOMPARE(model.rowCount(), 3 + 3 + 6 + 12);
     QTRY_VERIFY(!isConnected(kDb2));
 
     // A transaction begun after a page keeps the connection; the whole list read closes it.
     model.fetchMore(QModelIndex());
+    QCOMPARE(model.rowCount(), 24 + 3);  // a scroll after a pause starts with a short page again
     startTransaction(kDb2);
     QTest::qWait(1500);
     QVERIFY(isConnected(kDb2) && inTransaction(kDb2));
     commit(kDb2);
     QVERIFY(model.fetchAll());
-    QCOMPARE(model.rowCount(), 20);
+    QCOMPARE(model.rowCount(), 100);
     QVERIFY(!isConnected(kDb2));
 }
 
