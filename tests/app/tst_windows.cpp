@@ -21,20 +21,26 @@ namespace {
 class AskOnHide : public QObject {
 public:
     using QObject::QObject;
-    int asked = 0;
+    // What each grid's model gave when it was asked: its rows and its last row's cells.
+    static QString contents(QAbstractItemModel *m)
+    {
+        QStringList cells{QString::number(m->rowCount())};
+        for (int c = 0; c < m->columnCount(); ++c) {
+            cells << m->headerData(c, Qt::Horizontal).toString();
+            if (m->rowCount() > 0) cells << m->data(m->index(m->rowCount() - 1, c)).toString();
+        }
+        return cells.join(QLatin1Char('|'));
+    }
+    QHash<QObject *, QString> before, atHide;
+    void watch(QAbstractItemView *v)
+    {
+        before.insert(v, contents(v->model()));
+        v->installEventFilter(this);
+    }
     bool eventFilter(QObject *o, QEvent *e) override
     {
-        if (e->type() == QEvent::Hide) {
-            if (auto *v = qobject_cast<QAbstractItemView *>(o); v && v->model()) {
-                QAbstractItemModel *m = v->model();
-                const int rows = m->rowCount();
-                for (int c = 0; c < m->columnCount(); ++c) {
-                    m->headerData(c, Qt::Horizontal);
-                    if (rows > 0) m->data(m->index(rows - 1, c));
-                }
-                ++asked;
-            }
-        }
+        if (e->type() == QEvent::Hide)
+            if (auto *v = qobject_cast<QAbstractItemView *>(o); v && v->model()) atHide.insert(o, contents(v->model()));
         return false;
     }
 };
@@ -68,10 +74,11 @@ void TstWindows::destroyedWhileShown()
     AskOnHide ask;
     const auto views = w->findChildren<QAbstractItemView *>();
     for (QAbstractItemView *v : views)
-        if (v->isVisible()) v->installEventFilter(&ask);
-    QPointer<QDialog> alive(w);
+        if (v->isVisible() && v->model()) ask.watch(v);
     delete w;  // under AddressSanitizer, a grid reading a freed table is reported here
-    QVERIFY(alive.isNull());
+    // Every grid asked for its rows as it hid still had them (a window that destroys its
+    // grids before it hides is not asked at all).
+    for (auto it = ask.atHide.cbegin(); it != ask.atHide.cend(); ++it) QCOMPARE(it.value(), ask.before.value(it.key()));
     vlm::disconnectAll();
 }
 

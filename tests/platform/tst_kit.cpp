@@ -471,9 +471,24 @@ void TstKit::gridModelOutlivesItsWindow()
     model->refresh();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
-    QPointer<GridModel> alive(model);
+    // What the grid's model gives when the grid hides, as a repaint or layout then asks.
+    struct OnHide : QObject {
+        QString last;
+        int rows = -1;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            auto *g = static_cast<DBGrid *>(o);
+            if (e->type() == QEvent::Hide && g->model()) {
+                rows = g->model()->rowCount();
+                last = g->model()->data(g->model()->index(rows - 1, 0)).toString();
+            }
+            return false;
+        }
+    } onHide;
+    grid->installEventFilter(&onHide);
     delete w;  // under AddressSanitizer a freed table read here is reported
-    QVERIFY(alive.isNull());
+    QCOMPARE(onHide.rows, 50);
+    QCOMPARE(onHide.last, QStringLiteral("49"));
 }
 
 // A list read a page at a time: the first page when it loads, the next one when the grid is

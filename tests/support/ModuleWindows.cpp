@@ -5,6 +5,7 @@
 #include "activities/TFoEleEve.h"
 #include "activities/TFoEvento.h"
 #include "activities/TFoIncontri.h"
+#include "app/TFoScCheck.h"
 #include "appointments/TFoAppunta.h"
 #include "appointments/TFoEleApp.h"
 #include "appointments/TFoMedici.h"
@@ -70,6 +71,7 @@ const QList<ModuleWindow> &moduleWindows()
         {"TFoRipeti", [] { return new TFoRipeti; }},
         {"TFoServizio", [] { return new TFoServizio; }},
         {"TFoStandby", [] { return new TFoStandby; }},
+        {"TFoStby", [] { return new TFoStby; }},
         {"TFoTempi", [] { return new TFoTempi; }},
         {"TFoDispo", [] { return new TFoDispo; }},
         {"TFoIMTurni", [] { return new TFoIMTurni; }},
@@ -90,6 +92,7 @@ const QList<ModuleWindow> &moduleWindows()
         {"TFoPresenze", [] { return new TFoPresenze; }},
         {"TFoTitoli", [] { return new TFoTitoli; }},
         {"TFoVolontario", [] { return new TFoVolontario; }},
+        {"TFoScCheck", [] { return new TFoScCheck; }},
     };
     return all;
 }
