@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <utility>
 
 
 namespace vlm::startup {
@@ -35,10 +36,13 @@ void upgradeOwn(QWidget *parent, int from)
 }
 
 bool g_own = false;
+QString g_unreachable;
 
 }  // namespace
 
 void setOwnServer(bool own) { g_own = own; }
+
+QString takeUnreachable() { return std::exchange(g_unreachable, QString()); }
 bool ownServer() { return g_own; }
 
 bool databaseReady(bool ownServer, QWidget *parent)
@@ -47,8 +51,10 @@ bool databaseReady(bool ownServer, QWidget *parent)
     try {
         version = schema::databaseVersion(kConn);
         disconnect(kConn);
-    } catch (const DbError &) {
-        // Out of reach or unreadable: the main window's first use shows why.
+    } catch (const DbError &e) {
+        // Out of reach or unreadable: the main window's first use shows why; a server that
+        // never let the connection open is not tried again for that.
+        if (!isConnected(kConn)) g_unreachable = e.text();
         disconnect(kConn);
         return true;
     }

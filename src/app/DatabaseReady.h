@@ -1,5 +1,6 @@
 #pragma once
 
+class QString;
 class QWidget;
 
 namespace vlm::startup {
@@ -13,6 +14,10 @@ namespace vlm::startup {
 // A server out of reach is no reason to stop here: the main window says so at its first
 // use. Returns false when the program must not start (the message has been shown).
 bool databaseReady(bool ownServer, QWidget *parent = nullptr);
+
+// Why the start found the server out of reach, once (empty otherwise): the main window's
+// first use says it without trying the server a second time (each try waits seconds).
+QString takeUnreachable();
 
 // Whether the program runs on its own local server (set once at start-up).
 void setOwnServer(bool own);

@@ -4,6 +4,7 @@
 #include "activities/TFoEleEve.h"
 #include "platform/Pictures.h"
 #include "app/BackupMenu.h"
+#include "app/DatabaseReady.h"
 #include "platform/Backup.h"
 #include "app/TFoLogin.h"
 #include "app/TFoScCheck.h"
@@ -223,9 +224,14 @@ void TFormMain::silentLogin()
     // The workstation's account as the system knows it (never an environment variable);
     // an empty name is nobody's, not that of a person without a login name.
     const QString account = env::userName().trimmed();
+    const QString unreachable = startup::takeUnreachable();
     if (account.isEmpty()) {
         setLoggedOut();
         return;
+    }
+    if (!unreachable.isEmpty()) {
+        setLoggedOut();
+        throw DbError(unreachable);  // found a moment ago by the start: not waited for again
     }
     Query q(kDB);
     q.add(QStringLiteral("select password,ID,LivelloF+(LivelloM*10)+(LivelloS*100)+(LivelloV*1000)+(LivelloA*10000)+(LivelloP*100000) Livello,Nome from volontari where UPPER(utente)=UPPER(:UTT)"));

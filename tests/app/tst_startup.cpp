@@ -1,13 +1,22 @@
 // Before the first window: a workstation without a graphical session gets a plain message
 // and an error status, Qt's own dialogs speak Italian, and a server that cannot be reached
 // is named in Italian with what to check.
+#include "app/DatabaseReady.h"
+#include "app/TFormMain.h"
 #include "platform/Db.h"
 #include "platform/Startup.h"
+#include "support/Answerer.h"
 #include "support/TestDb.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using vlmtest::TestDb;
 
@@ -20,6 +29,7 @@ private slots:
     void noDisplaySaysSoAndFails();
     void qtDialogsInItalian();
     void unreachableServerNamedInItalian();
+    void silentServerTriedOnceAtStart();
 };
 
 void TstStartup::noDisplaySaysSoAndFails()
@@ -74,6 +84,43 @@ void TstStartup::unreachableServerNamedInItalian()
     QVERIFY(text.contains(QStringLiteral("VLM_DB_HOST")));
     const QString driver = text.section(QStringLiteral("\n\n"), 1);
     QVERIFY2(!driver.trimmed().isEmpty(), qPrintable(text));  // the driver's own words below
+}
+
+// A server that takes the connection and never answers (each try waits for its greeting until
+// the timeout): the start and the main window's first use try it once in all, and the desk is
+// told why in one box.
+void TstStartup::silentServerTriedOnceAtStart()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(fd >= 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    QVERIFY(::bind(fd, reinterpret_cast<sockaddr *>(&a), len) == 0 && ::listen(fd, 8) == 0);
+    QVERIFY(::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len) == 0);
+    const vlm::DbConfig saved = vlm::alias();
+    vlm::DbConfig c = saved;
+    c.socket.clear();
+    c.host = QStringLiteral("127.0.0.1");
+    c.port = ntohs(a.sin_port);
+    vlm::setAlias(c);
+    vlmtest::Answerer answers;
+    QVERIFY(vlm::startup::databaseReady(false));
+    {
+        TFormMain w(nullptr, true);
+        w.show();
+        QCoreApplication::processEvents();
+    }
+    vlm::disconnectAll();
+    vlm::setAlias(saved);
+    ::fcntl(fd, F_SETFL, O_NONBLOCK);
+    int tries = 0;
+    for (int s; (s = ::accept(fd, nullptr, nullptr)) >= 0; ++tries) ::close(s);
+    ::close(fd);
+    QCOMPARE(tries, 1);
+    QCOMPARE(answers.messages().size(), 1);
+    QVERIFY2(answers.texts().first().startsWith(QStringLiteral("Impossibile collegarsi al database")), qPrintable(answers.texts().first()));
 }
 
 QTEST_MAIN(TstStartup)
