@@ -43,7 +43,8 @@ TFoEleDon::TFoEleDon(QWidget *parent) : ListWindow(parent)
         .addText(QStringLiteral("Stato"), 20)
         .addDate(QStringLiteral("LastData"))
         .addText(QStringLiteral("Gruppo"), 10)
-        .addText(QStringLiteral("TipoLast"), 3);
+        .addText(QStringLiteral("TipoLast"), 3)
+        .keepWhole(QStringLiteral("Nome"));  // the next page starts after the whole name
 
     DBGrid1 = new DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -185,9 +186,8 @@ void TFoEleDon::readList()
     if (!gruppo.isNull()) filtro += join() + QStringLiteral(" gruppo=:GRP");
     if (!sesso.isNull()) filtro += join() + QStringLiteral(" Sesso=:SES");
     sql << filtro;
-    // The key ends the order, so that the pages follow one another without a gap.
-    sql << QStringLiteral(" order by Nome,ID ");
-    m_lastSql = sql.join(QLatin1Char('\n'));
+    const QString head = sql.join(QLatin1Char('\n'));
+    m_lastSql = head + QStringLiteral("\n order by Nome,ID ");
     const auto bind = [stato, nome, gruppo, sesso](Query &q) {
         if (!stato.isEmpty()) q.bindText(QStringLiteral("STA"), stato);
         if (!nome.isNull()) q.bindText(QStringLiteral("NME"), likeContains(nome));
@@ -197,7 +197,11 @@ void TFoEleDon::readList()
 
     // How many are listed: the list itself is read a page at a time, as the grid scrolls.
     const qint64 quanti = countRows(kDB, QStringLiteral("donatori ") + filtro, bind);
-    PagedQuery src = PagedQuery::ofStatement(kDB, m_lastSql, bind);
+    // Each page after the last donor read, by name and key: the key ends the order, so that
+    // the pages follow one another without a gap.
+    PagedQuery src = PagedQuery::ofStatement(kDB, head, !filtro.isEmpty(),
+                                             {{QStringLiteral("Nome"), QStringLiteral("donatori.ID")}, {QStringLiteral("Nome"), QStringLiteral("RecNo")}},
+                                             bind);
     src.fill = [](GridTable &t, Query &q) {
         t.appendFrom(q, {{QStringLiteral("ID"), QStringLiteral("RecNo")},
                          {QStringLiteral("Nome"), QStringLiteral("Nome")},

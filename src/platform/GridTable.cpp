@@ -400,6 +400,23 @@ PagedQuery PagedQuery::ofStatement(const QString &connection, const QString &tex
     return p;
 }
 
+PagedQuery PagedQuery::ofStatement(const QString &connection, const QString &head, bool hasWhere, Keyset keyset,
+                                   std::function<void(Query &)> bind)
+{
+    PagedQuery p;
+    p.connection = connection;
+    p.disconnectAfter = true;
+    p.keyset = std::make_shared<const Keyset>(std::move(keyset));
+    p.build = [head, hasWhere, bind = std::move(bind)](Query &q, const Page &page) {
+        q.setSql(head);
+        if (!page.after.isEmpty()) q.add((hasWhere ? QStringLiteral(" and ") : QStringLiteral(" where ")) + page.after);
+        q.add(QStringLiteral(" order by ") + page.order);
+        q.add(page.limit);
+        if (bind) bind(q);
+    };
+    return p;
+}
+
 QString PagedQuery::Keyset::orderBy() const
 {
     QStringList terms;

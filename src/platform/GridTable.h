@@ -156,6 +156,11 @@ struct PagedQuery {
     // page's limit; `bind` binds its parameters on every page. The connection is closed
     // after each page.
     static PagedQuery ofStatement(const QString &connection, const QString &text, std::function<void(Query &)> bind);
+    // The same with pages after the last row read: `head` is the statement up to its order
+    // (`hasWhere` when it has conditions already); each page adds the condition, the order of
+    // `keyset` and the limit. The connection is closed after each page.
+    static PagedQuery ofStatement(const QString &connection, const QString &head, bool hasWhere, Keyset keyset,
+                                  std::function<void(Query &)> bind);
 
     // The condition Page::after holds for `last`, the values of the keyset's columns of the
     // last row read (NULL first in an ascending order, last in a descending one, as the

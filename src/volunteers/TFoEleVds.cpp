@@ -69,7 +69,8 @@ TFoEleVds::TFoEleVds(QWidget *parent) : ListWindow(parent)
         .addText(QStringLiteral("Stato"), 15)
         .addText(QStringLiteral("Mail"), 40)
         .addDate(QStringLiteral("LastData"))
-        .addDate(QStringLiteral("DatatTitolo"));
+        .addDate(QStringLiteral("DatatTitolo"))
+        .keepWhole(QStringLiteral("Nome"));  // the next page starts after the whole name
 
     DBGrid1 = new DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -280,8 +281,8 @@ void TFoEleVds::readList()
         filtro += join() + QStringLiteral(" (%1 is null or %1 < :DOPO)").arg(esame);
     }
     sql << filtro;
-    sql << QStringLiteral(" order by Nome,ID ");
-    m_lastSql = sql.join(QLatin1Char('\n'));
+    const QString head = sql.join(QLatin1Char('\n'));
+    m_lastSql = head + QStringLiteral("\n order by Nome,ID ");
 
     // The values are those of this refresh: a page read later binds what the statement
     // was built from, whatever the boxes hold by then.
@@ -294,7 +295,10 @@ void TFoEleVds::readList()
 
     // How many are listed: the list itself is read a page at a time, as the grid scrolls.
     const qint64 quanti = countRows(kDB, QStringLiteral("volontari ") + filtro, bind);
-    PagedQuery src = PagedQuery::ofStatement(kDB, m_lastSql, bind);
+    // Each page after the last person read, by name and key.
+    PagedQuery src = PagedQuery::ofStatement(kDB, head, !filtro.isEmpty(),
+                                             {{QStringLiteral("Nome"), QStringLiteral("volontari.ID")}, {QStringLiteral("Nome"), QStringLiteral("RecNo")}},
+                                             bind);
     src.fill = [conTitolo](GridTable &t, Query &q) {
         // Columns found once per page, not once per row.
         const int id = q.fieldIndex(QStringLiteral("ID")), nome = q.fieldIndex(QStringLiteral("Nome")),
