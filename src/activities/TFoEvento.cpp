@@ -181,7 +181,7 @@ void TFoEvento::FormShow()
 void TFoEvento::CarTabella()
 {
     GridTable *t = table();
-    t->empty();
+    t->clear();
     refreshGrid();
     Query q(kDB);
     q.add(QStringLiteral("select volontari.ID IDOP,volontari.nome,ORAI,ORAF,DATA_SER,Eve_Vol.ID from Eve_Vol left join "
@@ -276,7 +276,7 @@ void TFoEvento::Button2Click()
 {
     m_id = 0;
     MaskEdit2->setText(QString());
-    table()->empty();
+    table()->clear();
     refreshGrid();
 }
 

@@ -130,7 +130,7 @@ void TFoIncontri::FormActivate()
 
 void TFoIncontri::CarTabella()
 {
-    table()->empty();
+    table()->clear();
     DBGrid1->editModel()->refresh();
     Query q(kDB);
     q.add(QStringLiteral("select volontari.nome,risultato,NMRATTESTATO,Partecipanti.ID from Partecipanti left join volontari "
@@ -231,7 +231,7 @@ void TFoIncontri::Button2Click()
     QString risultato;
     if (inizio == QLatin1String("LEZ")) risultato = QStringLiteral("PRESENTE");
     else if (inizio == QLatin1String("ESA")) risultato = QStringLiteral("IDONEO");
-    table()->empty();
+    table()->clear();
     for (; !q.eof(); q.next()) {
         const int r = table()->append();
         table()->set(r, QStringLiteral("VOLONTARIO"), q.str(QStringLiteral("Nome")));

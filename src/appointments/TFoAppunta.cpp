@@ -199,7 +199,7 @@ void TFoAppunta::Button1Click()
     const int ogni = slotLength(Edit1->text());
     DBGrid1->commitEdits();
     const bool edited = m_edited;
-    table()->empty();
+    table()->clear();
     for (const QString &ora : slotTimes(dalle, alle, ogni)) {
         const int r = table()->append();
         table()->set(r, QStringLiteral("ORA"), ora);
@@ -322,7 +322,7 @@ void TFoAppunta::Button3Click()
     DBGrid1->commitEdits();
     MaskEdit1->setText(QString());
     m_visitId = 0;
-    table()->empty();
+    table()->clear();
     DBGrid1->editModel()->setRowsShown(false);
     m_edited = false;  // the slots of the old visit are no longer shown
     DBGrid1->editModel()->refresh();

@@ -305,7 +305,7 @@ void TFoDonatore::TabSheet3Show()
 
 void TFoDonatore::TabSheet3Hide()
 {
-    m_donazioni->empty();
+    m_donazioni->clear();
     m_model->refresh();
     vlm::disconnect(kDB);
 }
@@ -333,7 +333,7 @@ void TFoDonatore::DBGrid1DblClick()
 void TFoDonatore::Button4Click()
 {
     // The grid lets go of its rows while the donation is written; it is read again after.
-    m_donazioni->empty();
+    m_donazioni->clear();
     m_model->refresh();
     const QDate data = strToDate(MaskEdit3->text());
     const qint64 quantita = strToInt(Edit10->text().trimmed());

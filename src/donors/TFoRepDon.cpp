@@ -147,7 +147,7 @@ void TFoRepDon::FormShow()
 
 void TFoRepDon::CarReport()
 {
-    m_table->empty();
+    m_table->clear();
     m_model->refresh();
     Label7->setText(QStringLiteral("0"));
 

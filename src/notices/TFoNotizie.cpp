@@ -66,7 +66,7 @@ void TFoNotizie::CarTabella()
 {
     Memo1->clear();
     MaskEdit1->setText(QString());
-    Tb1->empty();
+    Tb1->clear();
     m_model->refresh();
     Query q(vlm::kDB);
     q.add(QStringLiteral("Select * from Notizie order by Data,ID"));

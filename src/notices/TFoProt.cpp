@@ -66,7 +66,7 @@ void TFoProt::FormShow() { CarTabella(); }
 
 void TFoProt::CarTabella()
 {
-    Tb1->empty();
+    Tb1->clear();
     m_model->refresh();
     Query q(vlm::kDB);
     q.add(QStringLiteral("select ID,TITOLO,OPERATORE,NOMEFILE from Protocollo ORDER BY DATAREG DESC"));

@@ -50,7 +50,7 @@ int GridTable::fieldIndex(const QString &name) const
     return -1;
 }
 
-void GridTable::empty()
+void GridTable::clear()
 {
     // The memory goes back too: a list read again may be far shorter.
     for (Column &c : m_cols) c = Column();
@@ -307,7 +307,7 @@ void GridTable::sortBy(const QString &field)
 
 void GridTable::fillFrom(Query &q, const QList<QPair<QString, QString>> &columnToField)
 {
-    empty();
+    clear();
     appendFrom(q, columnToField);
 }
 
@@ -502,7 +502,7 @@ void GridModel::readPages(bool first, bool all)
 {
     beginResetModel();
     try {
-        if (first) m_table->empty();
+        if (first) m_table->clear();
         GridTable page = readPage(all);
         m_table->takeRows(page);
     } catch (...) {

@@ -48,7 +48,7 @@ public:
     const GridField &field(int i) const { return m_fields[i]; }
     const QList<GridField> &fields() const { return m_fields; }
 
-    void empty();
+    void clear();  // every row gone, the memory given back
     // A table with the same fields and no rows.
     GridTable emptyCopy() const;
     // Moves the rows of a table with the same fields after the rows of this one.

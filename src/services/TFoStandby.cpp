@@ -164,7 +164,7 @@ void TFoStandby::CarTabella()
     Query q(kDB);
     q.add(QStringLiteral("select * from standby where date(dataservizio) >= current_date() order by dataservizio"));
     q.open();
-    m_table->empty();
+    m_table->clear();
     for (; !q.eof(); q.next()) {
         const int r = m_table->append();
         m_table->set(r, QStringLiteral("ID"), q.integer(QStringLiteral("ID")));

@@ -65,7 +65,7 @@ void TFoOrari::showEvent(QShowEvent *e)
 // Builds the list: the active slots, their day as shown and the volunteers available.
 void TFoOrari::FormShow()
 {
-    m_table->empty();
+    m_table->clear();
     m_model->refresh();
     Query q(vlm::kDB);
     q.add(QStringLiteral("select * FROM OrariTurni WHERE ATTIVO != 'N'"));

@@ -164,7 +164,7 @@ void TFarmaci::CarElenco()
     }
     q.add(QStringLiteral("order by nome"));
 
-    m_table->empty();
+    m_table->clear();
     m_model->refresh();
     q.open();
     const QDate today = QDate::currentDate();

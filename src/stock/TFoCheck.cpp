@@ -322,7 +322,7 @@ void TFoCheck::FormActivate()
 
 void TFoCheck::ComboBox1Change()
 {
-    m_table->empty();
+    m_table->clear();
     m_model->refresh();
     Query q(kDB);
     q.add(QStringLiteral("select ID from mezzi where siglamezzo=:SGL"));
@@ -336,7 +336,7 @@ void TFoCheck::ComboBox1Change()
 void TFoCheck::CarTabella()
 {
     m_delegate->editor.clear();
-    m_table->empty();
+    m_table->clear();
     m_model->refresh();
     Query q(kDB);
     q.add(QStringLiteral("select * from checklist left join Farmaci on Farmaci.ID=checklist.IDF where IDM=:IDM"));

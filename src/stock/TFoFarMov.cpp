@@ -153,8 +153,8 @@ void TFoFarMov::FormActivate() { aggiorna(false); }
 // no article the window is emptied and, when asked, the article list drops down.
 void TFoFarMov::aggiorna(bool tendina)
 {
-    m_tb2->empty();
-    m_tb1->empty();
+    m_tb2->clear();
+    m_tb1->clear();
     if (m_idf <= 0) {
         Label2->clear();
         Label3->clear();
@@ -228,7 +228,7 @@ void TFoFarMov::ComboBox1KeyPress()
         ComboBox1->setEditText(QString());
     }
     m_idf = 0;
-    m_tb2->empty();
+    m_tb2->clear();
     m_model2->refresh();
     QString scadenza, lotto;
 

@@ -121,7 +121,7 @@ void TFoScarichi::FormActivate()
 void TFoScarichi::CB1Change(const QString &text)
 {
     m_idf = 0;
-    m_tb1->empty();
+    m_tb1->clear();
     m_model->refresh();
 
     Query q(kDB);
@@ -143,7 +143,7 @@ void TFoScarichi::CB1Change(const QString &text)
 
 void TFoScarichi::caricaLotti()
 {
-    m_tb1->empty();
+    m_tb1->clear();
     if (m_idf > 0) riempiLotti(m_tb1, m_idf);
     m_model->refresh();
     if (m_tb1->rowCount() > 0) DBGrid1->setCurrentRow(0);

@@ -188,7 +188,7 @@ void TFoMezzi::CarTabella()
 {
     // Closes also the connection the vehicle was loaded on.
     ConnectionScope scope(kDb3);
-    m_table->empty();
+    m_table->clear();
     if (m_id > 0) {
         Query q(kDb3);
         q.add(QStringLiteral("select * from Manutenzioni where IDMEZZO=:IDM order by data desc"));
@@ -225,7 +225,7 @@ void TFoMezzi::Button4Click()
     Edit3->clear();
     Edit4->clear();
     // The jobs shown belong to the vehicle left behind.
-    m_table->empty();
+    m_table->clear();
     m_model->refresh();
     selectKey(0);
     Button3->setEnabled(true);

@@ -162,7 +162,7 @@ void TFoPatenti::bindFilters(Query &q) const
 
 void TFoPatenti::Refresh()
 {
-    m_table->empty();
+    m_table->clear();
     m_model->refresh();
 
     QString cond = QStringLiteral(" where stato=:STA ");

@@ -629,7 +629,7 @@ void TFoVolontario::TabInformazioniShow()
 
 void TFoVolontario::TabAbbigliamentoShow()
 {
-    m_vestiti->empty();
+    m_vestiti->clear();
     ConnectionScope scope(kDB);
     Query q(kDB);
     q.add(QStringLiteral("select * from Vestiti where IDV=:IDV ORDER BY DATACONS DESC"));
@@ -692,7 +692,7 @@ QString TFoVolontario::extraState() const
 
 void TFoVolontario::TabTitoliShow()
 {
-    m_titoli->empty();
+    m_titoli->clear();
     m_titoliModel->refresh();
     if (m_id <= 0) return;  // a new person has no history (0 also marks an empty crew place)
     Query q(kDB);
@@ -715,7 +715,7 @@ void TFoVolontario::TabTitoliShow()
 void TFoVolontario::TabAttivitaShow()
 {
     // Emptied also when nothing is returned, so that a row removed meanwhile does not stay.
-    m_attivita->empty();
+    m_attivita->clear();
     m_attivitaModel->refresh();
     if (m_id <= 0) return;  // a new person has no history (0 also marks an empty crew place)
     ConnectionScope scope(kDB);
@@ -744,7 +744,7 @@ void TFoVolontario::TabServiziShow()
     // Start and duration are computed with ADDTIME/TIMEDIFF: adding or subtracting TIME
     // values with + and - works on their digits as numbers (10:15 - 08:30 is no time at
     // all). A shift that ends past midnight lasts until the end time of the next day.
-    m_servizi->empty();
+    m_servizi->clear();
     m_serviziModel->refresh();
     if (m_id <= 0) return;  // a new person has no history (0 also marks an empty crew place)
     Query q(kDB);
@@ -771,7 +771,7 @@ void TFoVolontario::TabServiziHide() { vlm::disconnect(kDB); }
 
 void TFoVolontario::TabAssegnatiShow()
 {
-    m_assegnati->empty();
+    m_assegnati->clear();
     m_assegnatiModel->refresh();
     if (m_id <= 0) return;  // a new person has no history (0 also marks an empty crew place)
     Query q(kDB);

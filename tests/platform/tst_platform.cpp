@@ -124,7 +124,7 @@ void TstPlatform::gridTableCutSortEmpty()
     QCOMPARE(t.text(2, QStringLiteral("NOME")), QStringLiteral("Zanet"));
 
     QVERIFY_THROWS_EXCEPTION(DbError, t.set(0, QStringLiteral("ID"), QStringLiteral("abc")));
-    t.empty();
+    t.clear();
     QCOMPARE(t.rowCount(), 0);
 }
 
