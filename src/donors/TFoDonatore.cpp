@@ -60,7 +60,7 @@ TFoDonatore::TFoDonatore(QWidget *parent) : RecordWindow(parent)
     f.label(QStringLiteral("Sesso"), 16, 208);
     ComboBox2 = f.combo("ComboBox2", X, 204, 80, {QStringLiteral("M "), QStringLiteral("F")});
     f.label(QStringLiteral("Codice Fiscale"), 16, 240);
-    MaskEdit2 = f.mask("MaskEdit2", QStringLiteral(">LLLLLL00L00L000L;1;_"), X, 236, 200);
+    MaskEdit2 = f.mask("MaskEdit2", kTaxCodeMask, X, 236, 200);
     f.label(QStringLiteral("Telefono "), 16, 272);
     Edit4 = f.edit("Edit4", X, 268, 200);
     f.label(QStringLiteral("Cellulare 1"), 16, 304);

@@ -85,8 +85,8 @@ QString serverDateText(const QString &s)
     return s.mid(6, 4) + QLatin1Char('-') + s.mid(3, 2) + QLatin1Char('-') + s.mid(0, 2);
 }
 
-QDate dateFromSerial(qint64 days) { return QDate(1899, 12, 30).addDays(days); }
-qint64 serialFromDate(const QDate &d) { return QDate(1899, 12, 30).daysTo(d); }
+QDate dateFromSerial(qint64 days) { return kDayZero.addDays(days); }
+qint64 serialFromDate(const QDate &d) { return kDayZero.daysTo(d); }
 
 int dayOfWeek(const QDate &d) { return d.dayOfWeek() % 7 + 1; }
 

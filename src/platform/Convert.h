@@ -27,7 +27,10 @@ QString likeLiteral(const QString &text);
 QString likeContains(const QString &text);
 // yyyy-mm-dd cut by position from a dd/mm/yyyy text (characters 7-10, 4-5, 1-2).
 QString serverDateText(const QString &ddmmyyyy);
-// Days counted from 30/12/1899 (day 0), the date an empty date reads as.
+// Day 0 of the date system, 30/12/1899: the date an empty date reads as. Given by its
+// Julian day so that it is a compile-time constant.
+inline constexpr QDate kDayZero = QDate::fromJulianDay(2415019);
+// Days counted from kDayZero.
 QDate dateFromSerial(qint64 days);
 qint64 serialFromDate(const QDate &d);
 

@@ -23,6 +23,9 @@ class MaskEdit;
 // The edit masks of date and time-of-day boxes.
 inline const QString kDateMask = QStringLiteral("!99/99/0000;1;_");
 inline const QString kTimeMask = QStringLiteral("!90:00;1;_");
+// The edit mask of a tax code box: sixteen places, letters and digits where a tax code has
+// them, typed letters upper-cased.
+inline const QString kTaxCodeMask = QStringLiteral(">LLLLLL00L00L000L;1;_");
 // The text of an empty date box.
 inline const QString kEmptyDate = QStringLiteral("  /  /    ");
 

@@ -87,7 +87,7 @@ void TFoServizio::build()
     Edit3->setText(QStringLiteral("2"));
 
     LabelCodiceFiscale = f.label("LabelCodiceFiscale", QStringLiteral("Codice Fiscale"), 32, 147, 112, 18);
-    MaskEdit5 = f.mask("MaskEdit5", QStringLiteral(">LLLLLL00L00L000L"), 150, 144, 150);
+    MaskEdit5 = f.mask("MaskEdit5", kTaxCodeMask, 150, 144, 150);
     LabelCampanello = f.label("LabelCampanello", QStringLiteral("Cognome Campanello"), 316, 147, 140, 18);
     Edit5 = f.edit("Edit5", 460, 144, 300);
 

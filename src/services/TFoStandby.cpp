@@ -20,7 +20,7 @@ using namespace vlm;
 namespace {
 
 // A time value bound as a date-time: the time of day on day 0 (30/12/1899).
-QDateTime timeValue(const QTime &t) { return QDateTime(QDate(1899, 12, 30), t); }
+QDateTime timeValue(const QTime &t) { return QDateTime(kDayZero, t); }
 
 QString hhmm(const Query &q, const QString &col)
 {

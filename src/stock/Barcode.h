@@ -7,6 +7,10 @@
 // the empty text, and none of them fails.
 namespace vlm {
 
+// A text longer than this was scanned, not typed: a package code is longer than anything
+// typed by hand into an article or search box.
+inline constexpr int kScanLength = 20;
+
 // The EAN-13 inside the trade item number: characters 4-16 of a text starting "010".
 QString EanDaCodice(const QString &code);
 

@@ -1,5 +1,6 @@
 #include "stock/Lotti.h"
 
+#include "platform/Convert.h"
 #include "platform/Db.h"
 #include "platform/Dialogs.h"
 #include "platform/GridTable.h"
@@ -34,7 +35,7 @@ QVariant coloreLotto(const QDate &scadenza, qint64 quantita, int role)
 {
     if (quantita <= 0) return QVariant();
     // A lot without an expiry reads as the zero date, long past.
-    const QDate scad = scadenza.isValid() ? scadenza : QDate(1899, 12, 30);
+    const QDate scad = scadenza.isValid() ? scadenza : kDayZero;
     const QDate oggi = QDate::currentDate();
     QColor bg, fg;
     if (scad < oggi.addDays(45)) {

@@ -21,11 +21,6 @@
 
 using namespace vlm;
 
-namespace {
-// A scanned package code is longer than anything typed by hand into the search box.
-constexpr int kScanLength = 20;
-}  // namespace
-
 TFarmaci::TFarmaci(QWidget *parent) : ListWindow(parent), m_model(nullptr)
 {
     m_model = new GridModel(this);  // owns the table, outlives the grid

@@ -33,7 +33,7 @@ const QString fId = QStringLiteral("ID");
 const QString fIdf = QStringLiteral("IDF");
 // What an item without expiry date is stored with: day 0 of the date count, which the
 // expiry notice always lists.
-const QDate kNoDate(1899, 12, 30);
+constexpr QDate kNoDate = kDayZero;
 
 // The list's model: every shown column but the description can be typed into.
 class CheckModel : public GridModel {

@@ -22,8 +22,6 @@
 using namespace vlm;
 
 namespace {
-// A scanned package code is longer than anything typed by hand into the article box.
-constexpr int kScanLength = 20;
 // A name picked from the list is searched at once from this length on.
 constexpr int kPickLength = 7;
 }  // namespace

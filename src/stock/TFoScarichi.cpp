@@ -18,11 +18,6 @@
 
 using namespace vlm;
 
-namespace {
-// A scanned package code is longer than anything typed by hand into the article box.
-constexpr int kScanLength = 20;
-}  // namespace
-
 TFoScarichi::TFoScarichi(QWidget *parent) : QDialog(parent), m_model(nullptr)
 {
     m_model = new GridModel(this);  // owns the table, outlives the grid

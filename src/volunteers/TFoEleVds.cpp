@@ -329,6 +329,8 @@ void TFoEleVds::readList()
     Label6->setText(QString::number(quanti));
 }
 
+QDate TFoEleVds::zeroDate() { return kDayZero; }
+
 QVariant TFoEleVds::rowColor(int row) const
 {
     if (row < 0 || row >= m_table->rowCount()) return {};

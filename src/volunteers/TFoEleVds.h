@@ -72,7 +72,7 @@ public:
     QVariant rowColor(int row) const;
 
     // The zero date of the date system, the last activity of someone never active.
-    static QDate zeroDate() { return QDate(1899, 12, 30); }
+    static QDate zeroDate();
 
 protected:
     void showEvent(QShowEvent *e) override;

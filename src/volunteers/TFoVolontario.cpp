@@ -141,7 +141,7 @@ TFoVolontario::TFoVolontario(QWidget *parent) : RecordWindow(parent)
     f.label(QStringLiteral("Sesso"), 16, 256, L);
     ComboBox2 = f.combo("ComboBox2", 16, 276, 60, {QStringLiteral("M "), QStringLiteral("F")});
     f.label(QStringLiteral("Codice Fiscale"), 108, 256, L);
-    MaskEdit2 = f.mask("MaskEdit2", QStringLiteral(">LLLLLL00L00L000L;1;_"), 108, 276, 190);
+    MaskEdit2 = f.mask("MaskEdit2", kTaxCodeMask, 108, 276, 190);
     f.label(QStringLiteral("Peso"), 16, 308, L);
     MaskEdit7 = f.mask("MaskEdit7", QStringLiteral("!999;0"), 16, 328, 60);
     f.label(QStringLiteral("Altezza"), 108, 308, L);

@@ -11,6 +11,7 @@
 #include "platform/MaskEdit.h"
 #include "platform/Controls.h"
 #include "support/Answerer.h"
+#include "support/Drivers.h"
 #include "support/TestDb.h"
 #include "support/Workstation.h"
 
@@ -23,6 +24,8 @@
 #include <QtTest>
 
 using vlmtest::TestDb;
+using vlmtest::column;
+using vlmtest::items;
 
 namespace {
 
@@ -53,20 +56,6 @@ qint64 addParticipant(qint64 idi, qint64 idv, const QString &risultato, const QS
                      .arg(idv)
                      .arg(risultato, attestato));
     return TestDb::scalar(QStringLiteral("select LAST_INSERT_ID()")).toLongLong();
-}
-
-QStringList column(vlm::GridTable *t, const QString &field)
-{
-    QStringList out;
-    for (int r = 0; r < t->rowCount(); ++r) out << t->text(r, field);
-    return out;
-}
-
-QStringList items(QComboBox *c)
-{
-    QStringList out;
-    for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
-    return out;
 }
 
 QStringList listDescriptions(const QString &tipo)

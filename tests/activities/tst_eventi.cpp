@@ -10,6 +10,7 @@
 #include "platform/GridTable.h"
 #include "platform/MaskEdit.h"
 #include "support/Answerer.h"
+#include "support/Drivers.h"
 #include "support/MailCapture.h"
 #include "support/TestDb.h"
 #include "support/Workstation.h"
@@ -27,6 +28,7 @@
 #include <QtTest>
 
 using vlmtest::TestDb;
+using vlmtest::column;
 
 namespace {
 
@@ -50,13 +52,6 @@ qint64 addParticipant(qint64 ev, qint64 vol, const QString &from, const QString 
                      .arg(vol)
                      .arg(from, to, sqlDay(dayOffset)));
     return TestDb::scalar(QStringLiteral("select LAST_INSERT_ID()")).toLongLong();
-}
-
-QStringList column(vlm::GridTable *t, const QString &field)
-{
-    QStringList out;
-    for (int r = 0; r < t->rowCount(); ++r) out << t->text(r, field);
-    return out;
 }
 
 // The participants as stored: "volunteer|start|end|day", by key.

@@ -5,6 +5,7 @@
 #include "platform/Backup.h"
 #include "platform/Db.h"
 #include "support/Answerer.h"
+#include "support/Drivers.h"
 #include "support/TestDb.h"
 #include "support/Workstation.h"
 
@@ -17,6 +18,7 @@
 
 using vlmtest::Answerer;
 using vlmtest::TestDb;
+using vlmtest::pickFile;
 
 namespace {
 
@@ -29,16 +31,6 @@ qint64 addUser(const QString &utente, int digit)
 QAction *action(TFormMain &w, const char *name) { return w.findChild<QAction *>(QString::fromLatin1(name)); }
 
 QString elenchi() { return TestDb::scalar(QStringLiteral("checksum table Elenchi")).toString() + TestDb::scalar(QStringLiteral("select count(*) from Elenchi")).toString(); }
-
-void pickFile(Answerer &a, const QString &path)
-{
-    a.onDialog(QStringLiteral("OpenDialog1"), [path](QWidget *w) {
-        auto *d = static_cast<QFileDialog *>(w);
-        d->setDirectory(QFileInfo(path).absolutePath());
-        d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QFileInfo(path).absoluteFilePath());
-        static_cast<QDialog *>(d)->accept();
-    });
-}
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "stock/TFoFarMov.h"
 #include "stock/TFoScarichi.h"
 #include "support/Answerer.h"
+#include "support/Drivers.h"
 #include "support/TestDb.h"
 #include "volunteers/TFoEleVds.h"
 #include "volunteers/TFoPatenti.h"
@@ -20,6 +21,7 @@
 #include <QtTest>
 
 using vlmtest::TestDb;
+using vlmtest::column;
 
 namespace {
 
@@ -36,10 +38,10 @@ void insertName(const QString &statement, const QString &name)
     q.exec();
 }
 
-QStringList column(const vlm::GridTable *t, const QString &field)
+// The texts of one field, in alphabetical order.
+QStringList sortedColumn(const vlm::GridTable *t, const QString &field)
 {
-    QStringList out;
-    for (int r = 0; r < t->rowCount(); ++r) out << t->text(r, field);
+    QStringList out = column(t, field);
     out.sort();
     return out;
 }
@@ -96,11 +98,11 @@ private slots:
         TFoEleVds elenco;
         elenco.show();
         elenco.Edit1->setText(typed);
-        QCOMPARE(column(elenco.table(), QStringLiteral("Nome")), found);
+        QCOMPARE(sortedColumn(elenco.table(), QStringLiteral("Nome")), found);
         TFoPatenti patenti(7);
         patenti.show();
         patenti.Edit1->setText(typed);
-        QCOMPARE(column(patenti.table(), QStringLiteral("NOME")), found);
+        QCOMPARE(sortedColumn(patenti.table(), QStringLiteral("NOME")), found);
     }
 
     void donors_data() { searches_data(); }
@@ -111,7 +113,7 @@ private slots:
         TFoEleDon f;
         f.show();
         f.Edit1->setText(typed);
-        QCOMPARE(column(f.table(), QStringLiteral("Nome")), found);
+        QCOMPARE(sortedColumn(f.table(), QStringLiteral("Nome")), found);
     }
 
     void services_data() { searches_data(); }
@@ -122,7 +124,7 @@ private slots:
         TFoElenco f;
         f.show();
         f.Edit1->setText(typed);
-        QCOMPARE(column(f.table(), QStringLiteral("COGNOME")), found);
+        QCOMPARE(sortedColumn(f.table(), QStringLiteral("COGNOME")), found);
     }
 
     void articles_data() { searches_data(); }
@@ -136,7 +138,7 @@ private slots:
         TFarmaci elenco;
         elenco.show();
         QTest::keyClicks(elenco.Edit1, typed);
-        QCOMPARE(column(elenco.table(), QStringLiteral("ARTICOLO")), found);
+        QCOMPARE(sortedColumn(elenco.table(), QStringLiteral("ARTICOLO")), found);
 
         // Unload: the first article found is taken.
         TFoScarichi scarichi;

@@ -6,6 +6,7 @@
 #include "platform/Db.h"
 #include "platform/GridTable.h"
 #include "services/ServiceFixtures.h"
+#include "support/Drivers.h"
 #include "support/Workstation.h"
 
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QtTest>
 
 using vlmtest::TestDb;
+using vlmtest::column;
 
 namespace {
 qint64 addMedico(const QString &nome, const QString &specialita, const QString &stato, const QString &note = QStringLiteral(""))
@@ -21,13 +23,6 @@ qint64 addMedico(const QString &nome, const QString &specialita, const QString &
     TestDb::exec(QStringLiteral("insert into Medici(Nome,Specializzazione,Stato,Note) values(%1,%2,%3,%4)")
                      .arg(svc::sqlText(nome), svc::sqlText(specialita), svc::sqlText(stato), svc::sqlText(note)));
     return TestDb::scalar(QStringLiteral("select LAST_INSERT_ID()")).toLongLong();
-}
-
-QStringList column(const vlm::GridTable *t, const QString &field)
-{
-    QStringList out;
-    for (int r = 0; r < t->rowCount(); ++r) out << t->text(r, field);
-    return out;
 }
 
 // The stored specialists as "name|speciality|state|notes", by key.

@@ -12,6 +12,7 @@
 #include "reports/TQR4.h"
 #include "platform/Controls.h"
 #include "services/ServiceFixtures.h"
+#include "support/Drivers.h"
 #include "support/Workstation.h"
 
 #include <QComboBox>
@@ -22,6 +23,8 @@
 #include <QtTest>
 
 using vlmtest::TestDb;
+using vlmtest::column;
+using vlmtest::pdfText;
 
 namespace {
 qint64 addMedico(const QString &nome, const QString &stato = QStringLiteral("ATTIVO"))
@@ -60,13 +63,6 @@ QStringList slotsOf(qint64 visita)
     return out;
 }
 
-QStringList column(const vlm::GridTable *t, const QString &field)
-{
-    QStringList out;
-    for (int r = 0; r < t->rowCount(); ++r) out << t->text(r, field);
-    return out;
-}
-
 QString day(int offset) { return vlm::dateToStr(QDate::currentDate().addDays(offset)); }
 
 // Types into a cell of the slot grid as a user does: start editing, replace the text, Enter.
@@ -93,14 +89,6 @@ QString cell(TFoAppunta &f, int row, int col)
 {
     QAbstractItemModel *m = f.DBGrid1->model();
     return m->data(m->index(row, col)).toString();
-}
-
-QString pdfText(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 void setBoxes(TFoAppunta &f, const QString &data, const QString &dalle, const QString &alle, const QString &ogni)

@@ -11,6 +11,7 @@
 #include "platform/MaskEdit.h"
 #include "platform/Controls.h"
 #include "reports/TQRDonatori.h"
+#include "support/Drivers.h"
 #include "support/OutOfReach.h"
 #include "support/Answerer.h"
 #include "support/TestDb.h"
@@ -28,6 +29,9 @@
 
 using vlmtest::Answerer;
 using vlmtest::TestDb;
+using vlmtest::items;
+using vlmtest::pickFile;
+using vlmtest::column;
 
 namespace {
 QString sql(const QString &s) { return QLatin1Char('\'') + QString(s).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); }
@@ -66,21 +70,9 @@ void type(QWidget *w, const QString &text)
     static_cast<QLineEdit *>(w)->setText(text);
 }
 
-QStringList names(const TFoEleDon &f)
-{
-    QStringList out;
-    for (int r = 0; r < f.table()->rowCount(); ++r) out << f.table()->text(r, QStringLiteral("Nome"));
-    return out;
-}
+QStringList names(const TFoEleDon &f) { return column(f.table(), QStringLiteral("Nome")); }
 
 int rowOf(const TFoEleDon &f, const QString &nome) { return names(f).indexOf(nome); }
-
-QStringList items(const QComboBox *c)
-{
-    QStringList out;
-    for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
-    return out;
-}
 
 // One line of the master-data file in its fixed columns.
 QString fileLine(const QString &cognome, const QString &nome, const QString &yyyymmdd, const QString &cf,
@@ -91,21 +83,6 @@ QString fileLine(const QString &cognome, const QString &nome, const QString &yyy
     l += QString(80, QLatin1Char('x'));
     l += agenda.leftJustified(15);
     return l + QStringLiteral("   ");
-}
-
-// Answers the next file-open dialog with a path (an empty path cancels it).
-void pickFile(Answerer &a, const QString &path)
-{
-    a.onDialog(QStringLiteral("OpenDialog1"), [path](QWidget *w) {
-        auto *d = static_cast<QFileDialog *>(w);
-        if (path.isEmpty()) {
-            d->reject();
-            return;
-        }
-        d->setDirectory(QFileInfo(path).absolutePath());
-        d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QFileInfo(path).absoluteFilePath());
-        static_cast<QDialog *>(d)->accept();
-    });
 }
 
 struct Record {

@@ -11,6 +11,7 @@
 #include "reports/TQRDonatori.h"
 #include "platform/Controls.h"
 #include "support/Answerer.h"
+#include "support/Drivers.h"
 #include "support/ProgressWatch.h"
 #include "support/TestDb.h"
 #include "support/Workstation.h"
@@ -28,6 +29,9 @@
 
 using vlmtest::Answerer;
 using vlmtest::TestDb;
+using vlmtest::column;
+using vlmtest::pdfText;
+using vlmtest::pickFile;
 
 namespace {
 QString sql(const QString &s) { return QLatin1Char('\'') + QString(s).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); }
@@ -78,36 +82,6 @@ QString writeFile(const QTemporaryDir &dir, const QStringList &lines)
     f.write(lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
     f.close();
     return path;
-}
-
-// Answers the next file-open dialog with a path (an empty path cancels it).
-void pickFile(Answerer &a, const QString &path)
-{
-    a.onDialog(QStringLiteral("OpenDialog1"), [path](QWidget *w) {
-        auto *d = static_cast<QFileDialog *>(w);
-        if (path.isEmpty()) {
-            d->reject();
-            return;
-        }
-        d->setDirectory(QFileInfo(path).absolutePath());
-        d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QFileInfo(path).absoluteFilePath());
-        static_cast<QDialog *>(d)->accept();
-    });
-}
-
-QString pdfText(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QStringList column(const vlm::GridTable *t, const QString &field)
-{
-    QStringList out;
-    for (int r = 0; r < t->rowCount(); ++r) out << t->text(r, field);
-    return out;
 }
 
 const QDate kDay(2026, 11, 10);

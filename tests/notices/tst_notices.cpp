@@ -9,6 +9,7 @@
 #include "platform/GridTable.h"
 #include "platform/MaskEdit.h"
 #include "support/Answerer.h"
+#include "support/Drivers.h"
 #include "support/FileMode.h"
 #include "support/MailCapture.h"
 #include "support/TestDb.h"
@@ -25,6 +26,7 @@ using namespace vlm;
 using vlmtest::Answerer;
 using vlmtest::MailCapture;
 using vlmtest::TestDb;
+using vlmtest::pickFile;
 
 namespace {
 
@@ -53,29 +55,6 @@ void writeFile(const QString &path, const QByteArray &b)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(b);
-}
-
-// Answers the next file-open dialog with a path (an empty path cancels it).
-void pickFile(Answerer &a, const QString &path, bool goneBeforeReading = false)
-{
-    a.onDialog(QStringLiteral("OpenDialog1"), [path, goneBeforeReading](QWidget *w) {
-        auto *d = static_cast<QFileDialog *>(w);
-        if (path.isEmpty()) {
-            d->reject();
-            return;
-        }
-        // The file name typed into the dialog's name box, as a user would.
-        const QString abs = QFileInfo(path).absoluteFilePath();
-        d->setDirectory(QFileInfo(path).absolutePath());
-        auto *name = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        QVERIFY(name);
-        name->setText(abs);
-        static_cast<QDialog *>(d)->accept();  // QFileDialog::accept, through the virtual call
-        // Say why when the dialog refused the name, instead of leaving it to be closed as unexpected.
-        QVERIFY2(!d->isVisible(), qPrintable(QStringLiteral("file dialog still open: %1 in %2")
-                                                 .arg(d->selectedFiles().join(QLatin1Char(',')), d->directory().path())));
-        if (goneBeforeReading) QFile::remove(path);
-    });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/Convert.h"
 #include "platform/Db.h"
 #include "platform/ErrorText.h"
+#include "platform/Form.h"
 #include "platform/GridTable.h"
 #include "platform/Guard.h"
 #include "platform/Log.h"
@@ -58,6 +59,8 @@ void TstPlatform::maskTexts_data()
     QTest::newRow("empty time") << "!90:00;1;_" << "" << "  :  ";
     QTest::newRow("time") << "!90:00;1;_" << "0830" << "08:30";
     QTest::newRow("tax code upper case") << ">LLLLLL00L00L000L" << "rssmra80a01h501u" << "RSSMRA80A01H501U";
+    QTest::newRow("tax code box") << kTaxCodeMask << "rssmra80a01h501u" << "RSSMRA80A01H501U";
+    QTest::newRow("tax code box half typed") << kTaxCodeMask << "rssmra80" << "RSSMRA80        ";
     QTest::newRow("literals not saved") << "!99/99/0000;0;_" << "01022003" << "01022003";
 }
 

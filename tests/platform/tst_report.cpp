@@ -4,6 +4,7 @@
 #include "platform/GridTable.h"
 #include "platform/Report.h"
 #include "support/Answerer.h"
+#include "support/Drivers.h"
 #include "support/FileMode.h"
 #include "support/TestDb.h"
 
@@ -19,19 +20,9 @@
 
 using namespace vlm;
 using vlmtest::TestDb;
+using vlmtest::pdfText;
 
 namespace {
-
-QString pdfText(const QString &path, int page = 0)
-{
-    QProcess p;
-    QStringList args{QStringLiteral("-layout")};
-    if (page > 0) args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
-    args << path << QStringLiteral("-");
-    p.start(QStringLiteral("pdftotext"), args);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 int pdfPages(const QString &path)
 {

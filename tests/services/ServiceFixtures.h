@@ -3,6 +3,7 @@
 // a pick from a drop-down list as a user makes it, and dialog steps that run after the
 // dialog's own modal loop has started (so that message boxes they raise get answered).
 #include "support/Answerer.h"
+#include "support/Drivers.h"
 #include "support/TestDb.h"
 
 #include <QAbstractItemView>
@@ -74,9 +75,7 @@ inline QStringList itemsOf(QComboBox *c, bool open = true)
         c->showPopup();
         c->hidePopup();
     }
-    QStringList out;
-    for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
-    return out;
+    return vlmtest::items(c);
 }
 
 // Registers a step for the dialog with this name: it runs once, from its own timer, after

@@ -9,6 +9,7 @@
 #include "services/TFoElenco.h"
 #include "services/TFoServizio.h"
 #include "ServiceFixtures.h"
+#include "support/Drivers.h"
 #include "support/Workstation.h"
 
 #include <QLineEdit>
@@ -18,14 +19,10 @@
 #include <QtTest>
 
 using vlmtest::TestDb;
+using vlmtest::column;
 
 namespace {
-QStringList cognomi(TFoElenco &l)
-{
-    QStringList out;
-    for (int r = 0; r < l.table()->rowCount(); ++r) out << l.table()->text(r, QStringLiteral("COGNOME"));
-    return out;
-}
+QStringList cognomi(TFoElenco &l) { return column(l.table(), QStringLiteral("COGNOME")); }
 
 QString ddmmyyyy(int offset) { return vlm::dateToStr(QDate::currentDate().addDays(offset)); }
 

@@ -6,6 +6,7 @@
 #include "reports/TQR1.h"
 #include "platform/Controls.h"
 #include "services/TFoServizio.h"
+#include "support/Drivers.h"
 #include "support/MailCapture.h"
 #include "ServiceFixtures.h"
 
@@ -18,16 +19,9 @@
 #include <QtTest>
 
 using vlmtest::TestDb;
+using vlmtest::pdfText;
 
 namespace {
-QString pdfText(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 struct Crew {
     qint64 autista, v1, v2, v3, mezzo;
 };

@@ -7,12 +7,14 @@
 #include "platform/MaskEdit.h"
 #include "services/TFoStandby.h"
 #include "ServiceFixtures.h"
+#include "support/Drivers.h"
 #include "support/Workstation.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
 using vlmtest::TestDb;
+using vlmtest::column;
 
 namespace {
 qint64 addStandby(int dayOffset, const QString &from, const QString &to, const QString &sigla,
@@ -35,13 +37,6 @@ QStringList stored()
                                              "orainizio,durata,siglamezzo,tiposervizio) from standby order by ID limit %1,1")
                                   .arg(i))
                    .toString();
-    return out;
-}
-
-QStringList column(TFoStandby &l, const QString &field)
-{
-    QStringList out;
-    for (int r = 0; r < l.table()->rowCount(); ++r) out << l.table()->text(r, field);
     return out;
 }
 
@@ -88,13 +83,13 @@ void TstStandby::listFromTodayOnWithColours()
 
     TFoStandby l;
     QCOMPARE(l.windowTitle(), QStringLiteral("FoStandBy"));
-    QCOMPARE(column(l, QStringLiteral("siglamezzo")), (QStringList{"UN CODICE MOLTO", "BETA 2", "ALFA 12"}));
-    QCOMPARE(column(l, QStringLiteral("dataservizio")),
+    QCOMPARE(column(l.table(), QStringLiteral("siglamezzo")), (QStringList{"UN CODICE MOLTO", "BETA 2", "ALFA 12"}));
+    QCOMPARE(column(l.table(), QStringLiteral("dataservizio")),
              (QStringList{vlm::dateToStr(QDate::currentDate()), vlm::dateToStr(QDate::currentDate().addDays(1)),
                           vlm::dateToStr(QDate::currentDate().addDays(3))}));
-    QCOMPARE(column(l, QStringLiteral("orapartenza")), (QStringList{"14:30", "07:05", "20:00"}));
-    QCOMPARE(column(l, QStringLiteral("durata")), (QStringList{"13:00", "09:45", "23:30"}));
-    QCOMPARE(column(l, QStringLiteral("tiposervizio")), (QStringList{"BRAVO 1", "BRAVO 1", "ORDINARIA 2"}));
+    QCOMPARE(column(l.table(), QStringLiteral("orapartenza")), (QStringList{"14:30", "07:05", "20:00"}));
+    QCOMPARE(column(l.table(), QStringLiteral("durata")), (QStringList{"13:00", "09:45", "23:30"}));
+    QCOMPARE(column(l.table(), QStringLiteral("tiposervizio")), (QStringList{"BRAVO 1", "BRAVO 1", "ORDINARIA 2"}));
 
     vlm::GridModel *m = l.model();
     QCOMPARE(m->columnCount(), 4);
@@ -145,7 +140,7 @@ void TstStandby::newStandbyFromTheList()
     QCOMPARE(tipi, (QStringList{"BRAVO 1", "BRAVO 2", "BRAVO 3", "ORDINARIA 1 ", "ORDINARIA 2", "ORDINARIA 3"}));
     QCOMPARE(a.messages().size(), 0);
     QCOMPARE(stored(), QStringList{day(2) + " 00:00:00|08:15:00|10:00:00|AMB 01|BRAVO 2"});
-    QCOMPARE(column(l, QStringLiteral("siglamezzo")), QStringList{"AMB 01"});  // reloaded
+    QCOMPARE(column(l.table(), QStringLiteral("siglamezzo")), QStringList{"AMB 01"});  // reloaded
     l.reject();
 }
 
@@ -164,7 +159,7 @@ void TstStandby::secondSaveChangesTheSameStandby()
     QCOMPARE(TestDb::scalar(QStringLiteral("select ID from standby")).toLongLong(), f.id());
 
     TFoStandby l;
-    QCOMPARE(column(l, QStringLiteral("siglamezzo")), QStringList{"NON IN FLOTTA"});
+    QCOMPARE(column(l.table(), QStringLiteral("siglamezzo")), QStringList{"NON IN FLOTTA"});
 }
 
 void TstStandby::openAndChange()
@@ -197,7 +192,7 @@ void TstStandby::openAndChange()
     // The day keeps only its date part once saved through the window.
     QCOMPARE(TestDb::scalar(QStringLiteral("select concat_ws('|',date_format(dataservizio,'%Y-%m-%d %H:%i'),orainizio,durata,tiposervizio) from standby where ID=%1").arg(id)).toString(),
              day(2) + QStringLiteral(" 00:00|19:30:00|23:30:00|BRAVO 3"));
-    QCOMPARE(column(l, QStringLiteral("orapartenza")), (QStringList{"06:00", "19:30"}));
+    QCOMPARE(column(l.table(), QStringLiteral("orapartenza")), (QStringList{"06:00", "19:30"}));
     l.reject();
 }
 
@@ -215,7 +210,7 @@ void TstStandby::deleteAtOnce()
     empty.DBGrid1->setCurrentRow(1);
     empty.Button2->click();
     QCOMPARE(a.messages().size(), 0);
-    QCOMPARE(column(empty, QStringLiteral("siglamezzo")), QStringList{"AMB 01"});
+    QCOMPARE(column(empty.table(), QStringLiteral("siglamezzo")), QStringList{"AMB 01"});
     QCOMPARE(TestDb::count(QStringLiteral("standby")), 2);  // yesterday's stays
     QCOMPARE(TestDb::count(QStringLiteral("standby"), QStringLiteral("siglamezzo='BETA 2'")), 0);
 }
@@ -256,7 +251,7 @@ void TstStandby::menuEntry()
     vlmtest::Answerer a;
     QStringList rows;
     svc::onShown(a, QStringLiteral("TFoStandby"), [&](QWidget *w) {
-        rows = column(*static_cast<TFoStandby *>(w), QStringLiteral("siglamezzo"));
+        rows = column(static_cast<TFoStandby *>(w)->table(), QStringLiteral("siglamezzo"));
         static_cast<QDialog *>(w)->reject();
     });
     main.Standby1->trigger();
@@ -290,7 +285,7 @@ void TstStandby::escapeAsksOnlyForTypedWork()
     });
     emit l.DBGrid1->rowDoubleClicked(0);
     QCOMPARE(b.texts(), QStringList{QStringLiteral("Salvare le modifiche?")});
-    QCOMPARE(column(l, QStringLiteral("durata")), QStringList{"23:30"});
+    QCOMPARE(column(l.table(), QStringLiteral("durata")), QStringList{"23:30"});
     l.reject();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/GridTable.h"
 #include "shifts/TFoTurni.h"
 #include "support/Answerer.h"
+#include "support/Drivers.h"
 #include "support/ProgressWatch.h"
 #include "support/TestDb.h"
 #include "support/Workstation.h"
@@ -24,6 +25,7 @@
 
 using vlmtest::Answerer;
 using vlmtest::TestDb;
+using vlmtest::pickFile;
 
 namespace {
 
@@ -32,25 +34,6 @@ void writeFile(const QString &path, const QByteArray &b)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(b);
-}
-
-// Answers the next file-open dialog with a path, typed into its name box (empty: cancel).
-void pickFile(Answerer &a, const QString &path, bool goneBeforeReading = false)
-{
-    a.onDialog(QStringLiteral("OpenDialog1"), [path, goneBeforeReading](QWidget *w) {
-        auto *d = static_cast<QFileDialog *>(w);
-        if (path.isEmpty()) {
-            d->reject();
-            return;
-        }
-        d->setDirectory(QFileInfo(path).absolutePath());
-        auto *name = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        QVERIFY(name);
-        name->setText(QFileInfo(path).fileName());
-        static_cast<QDialog *>(d)->accept();
-        QVERIFY2(!d->isVisible(), qPrintable(QStringLiteral("file dialog still open for %1").arg(path)));
-        if (goneBeforeReading) QFile::remove(path);
-    });
 }
 
 // A sheet of March 2026 as the spreadsheet saves it (CR LF line ends, eleven fields a line).

@@ -9,6 +9,7 @@
 #include "reports/TQR5.h"
 #include "stock/TFoCheck.h"
 #include "support/Answerer.h"
+#include "support/Drivers.h"
 #include "support/TestDb.h"
 
 #include <QComboBox>
@@ -23,6 +24,7 @@
 
 using vlmtest::Answerer;
 using vlmtest::TestDb;
+using vlmtest::pdfText;
 
 namespace {
 
@@ -42,14 +44,6 @@ qint64 addItem(qint64 idm, qint64 idf, int quantita, const QString &posizione, c
                      .arg(idf)
                      .arg(sca, posizione));
     return TestDb::scalar(QStringLiteral("select LAST_INSERT_ID()")).toLongLong();
-}
-
-QString pdfText(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 // The grid's rows as "quantity|name|expiry|position|description".

@@ -8,6 +8,7 @@
 #include "stock/TFarmaci.h"
 #include "stock/TFoFarma.h"
 #include "support/Answerer.h"
+#include "support/Drivers.h"
 #include "support/MailCapture.h"
 #include "support/TestDb.h"
 #include "support/Workstation.h"
@@ -24,6 +25,7 @@
 using vlmtest::Answerer;
 using vlmtest::MailCapture;
 using vlmtest::TestDb;
+using vlmtest::column;
 
 namespace {
 
@@ -52,12 +54,7 @@ void addUnload(qint64 idf, qint64 lot, int quantita)
     TestDb::exec(QStringLiteral("insert into Movimenti(IDF,IDV,QUANTITA,RIFE,IDM) values(%1,1,%2,'uso',%3)").arg(idf).arg(-quantita).arg(lot));
 }
 
-QStringList names(const TFarmaci &l)
-{
-    QStringList out;
-    for (int r = 0; r < l.table()->rowCount(); ++r) out << l.table()->text(r, QStringLiteral("ARTICOLO"));
-    return out;
-}
+QStringList names(const TFarmaci &l) { return column(l.table(), QStringLiteral("ARTICOLO")); }
 
 int rowOf(const TFarmaci &l, const QString &nome) { return names(l).indexOf(nome); }
 

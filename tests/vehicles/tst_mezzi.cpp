@@ -6,6 +6,7 @@
 #include "platform/MaskEdit.h"
 #include "reports/TQR3.h"
 #include "support/Answerer.h"
+#include "support/Drivers.h"
 #include "support/TestDb.h"
 #include "support/Workstation.h"
 #include "vehicles/TFoManut.h"
@@ -21,6 +22,9 @@
 #include <QtTest>
 
 using vlmtest::TestDb;
+using vlmtest::column;
+using vlmtest::items;
+using vlmtest::pdfText;
 
 namespace {
 QString sql(const QString &s) { return QLatin1Char('\'') + QString(s).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); }
@@ -63,20 +67,6 @@ QString job(qint64 id)
         .toString();
 }
 
-QStringList items(const QListWidget *l)
-{
-    QStringList out;
-    for (int i = 0; i < l->count(); ++i) out << l->item(i)->text();
-    return out;
-}
-
-QStringList column(const TFoMezzi &f, const QString &field)
-{
-    QStringList out;
-    for (int r = 0; r < f.table()->rowCount(); ++r) out << f.table()->text(r, field);
-    return out;
-}
-
 // Clicks the list item that starts with this text.
 void select(TFoMezzi &f, const QString &start)
 {
@@ -107,14 +97,6 @@ void onShown(vlmtest::Answerer &a, const QString &name, std::function<void(QWidg
             QTimer::singleShot(0, w, [fn, w] { fn(w); });
         },
         true);
-}
-
-QString pdfText(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 }  // namespace
 
@@ -182,9 +164,9 @@ void TstMezzi::listAndLoad()
     QCOMPARE(boxes(f), (QStringList{"PUL 1234", "AMBULANZA", "TG1234", "Ford", "Transit", "15/03/2019", "ZFA1234",
                                     "Guasto", "  /  /    "}));
     QVERIFY(f.Button3->isEnabled());
-    QCOMPARE(column(f, QStringLiteral("DATA")), (QStringList{"15/06/2026", "01/02/2026", "30/11/2025"}));
-    QCOMPARE(column(f, QStringLiteral("TIPO")), (QStringList{"Riparazione di ", "Tagliando", "Riparazione "}));
-    QCOMPARE(column(f, QStringLiteral("DESCRIZIONE")),
+    QCOMPARE(column(f.table(), QStringLiteral("DATA")), (QStringList{"15/06/2026", "01/02/2026", "30/11/2025"}));
+    QCOMPARE(column(f.table(), QStringLiteral("TIPO")), (QStringList{"Riparazione di ", "Tagliando", "Riparazione "}));
+    QCOMPARE(column(f.table(), QStringLiteral("DESCRIZIONE")),
              (QStringList{QString(60, QLatin1Char('d')), "Cambio olio e filtri", "Freni"}));
     QCOMPARE(f.DBGrid1->gridModel()->columnCount(), 3);
     QVERIFY(!vlm::isConnected(QStringLiteral("Db3")));
@@ -193,7 +175,7 @@ void TstMezzi::listAndLoad()
     QCOMPARE(f.id(), qint64(7));
     QCOMPARE(boxes(f)[0], QStringLiteral("AMB 07"));
     QCOMPARE(boxes(f)[8], QStringLiteral("20/01/2027"));
-    QCOMPARE(column(f, QStringLiteral("DESCRIZIONE")), QStringList{"Di un altro mezzo"});
+    QCOMPARE(column(f.table(), QStringLiteral("DESCRIZIONE")), QStringList{"Di un altro mezzo"});
 }
 
 void TstMezzi::vehicleEscapeAsksOnlyForTypedWork()
@@ -444,7 +426,7 @@ void TstMezzi::newMaintenanceJob()
     QCOMPARE(TestDb::count(QStringLiteral("Manutenzioni")), 1);
     const qint64 id = TestDb::scalar(QStringLiteral("select ID from Manutenzioni")).toLongLong();
     QCOMPARE(job(id), QStringLiteral("12|2026-05-04|Carrozzeria Bini|1234.50|Riparazione |Specchietto destro"));
-    QCOMPARE(column(f, QStringLiteral("DESCRIZIONE")), QStringList{"Specchietto destro"});  // shown at once
+    QCOMPARE(column(f.table(), QStringLiteral("DESCRIZIONE")), QStringList{"Specchietto destro"});  // shown at once
     QVERIFY(f.findChildren<TFoManut *>().isEmpty());
     f.reject();
 }
@@ -475,7 +457,7 @@ void TstMezzi::openAndChangeJob()
     QCOMPARE(seen, (QStringList{QString::number(id), "Riparazione ", "01/06/2025", "Officina 'Da Gino'", "Secondo", "300,00"}));
     QCOMPARE(job(id), QStringLiteral("12|2025-06-02|Officina 'Da Gino'|310.10|Riparazione |Secondo, rifatto"));
     QCOMPARE(TestDb::count(QStringLiteral("Manutenzioni")), 2);
-    QCOMPARE(column(f, QStringLiteral("DESCRIZIONE")), (QStringList{"Primo", "Secondo, rifatto"}));
+    QCOMPARE(column(f.table(), QStringLiteral("DESCRIZIONE")), (QStringList{"Primo", "Secondo, rifatto"}));
 }
 
 void TstMezzi::blankRowMakesANewJob()
@@ -505,7 +487,7 @@ void TstMezzi::blankRowMakesANewJob()
     QTest::mouseDClick(f.DBGrid1->viewport(), Qt::LeftButton, {}, f.DBGrid1->visualRect(f.DBGrid1->model()->index(1, 1)).center());
     QCOMPARE(key, qint64(0));
     QCOMPARE(TestDb::count(QStringLiteral("Manutenzioni"), QStringLiteral("IDMEZZO=12")), 2);
-    QCOMPARE(column(f, QStringLiteral("DESCRIZIONE")), (QStringList{"Secondo tagliando", "Primo"}));
+    QCOMPARE(column(f.table(), QStringLiteral("DESCRIZIONE")), (QStringList{"Secondo tagliando", "Primo"}));
 }
 
 void TstMezzi::noJobWithoutVehicle()

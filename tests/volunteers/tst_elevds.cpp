@@ -8,6 +8,7 @@
 #include "platform/GridTable.h"
 #include "platform/MaskEdit.h"
 #include "platform/Controls.h"
+#include "support/Drivers.h"
 #include "support/OutOfReach.h"
 #include "support/Answerer.h"
 #include "support/TestDb.h"
@@ -26,6 +27,8 @@
 
 using vlmtest::Answerer;
 using vlmtest::TestDb;
+using vlmtest::items;
+using vlmtest::column;
 
 namespace {
 QString day(int daysAgo) { return QDate::currentDate().addDays(-daysAgo).toString(QStringLiteral("yyyy-MM-dd")); }
@@ -64,19 +67,8 @@ void qualification(qint64 id, const QString &codice, const QString &esame)
                      .arg(codice, esame.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("'%1'").arg(esame)));
 }
 
-QStringList names(const TFoEleVds &f)
-{
-    QStringList out;
-    for (int r = 0; r < f.table()->rowCount(); ++r) out << f.table()->text(r, QStringLiteral("Nome"));
-    return out;
-}
+QStringList names(const TFoEleVds &f) { return column(f.table(), QStringLiteral("Nome")); }
 int rowOf(const TFoEleVds &f, const QString &nome) { return names(f).indexOf(nome); }
-QStringList items(const QComboBox *c)
-{
-    QStringList out;
-    for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
-    return out;
-}
 QString filterLine(const TFoEleVds &f)
 {
     const QStringList lines = f.lastSql().split(QLatin1Char('\n'));

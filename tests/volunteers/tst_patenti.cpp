@@ -5,6 +5,7 @@
 #include "platform/GridTable.h"
 #include "platform/Controls.h"
 #include "support/Answerer.h"
+#include "support/Drivers.h"
 #include "support/TestDb.h"
 #include "volunteers/TFoPatente.h"
 #include "volunteers/TFoPatenti.h"
@@ -20,16 +21,9 @@
 
 using vlmtest::Answerer;
 using vlmtest::TestDb;
+using vlmtest::pdfText;
 
 namespace {
-
-QString pdfText(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 QString sqlDate(const QVariant &days)
 {

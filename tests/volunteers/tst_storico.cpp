@@ -7,6 +7,7 @@
 #include "platform/MaskEdit.h"
 #include "platform/Controls.h"
 #include "support/Answerer.h"
+#include "support/Drivers.h"
 #include "support/TestDb.h"
 #include "volunteers/TFoTitoli.h"
 #include "volunteers/TFoVolontario.h"
@@ -18,6 +19,7 @@
 
 using vlmtest::Answerer;
 using vlmtest::TestDb;
+using vlmtest::column;
 
 namespace {
 
@@ -60,13 +62,6 @@ qint64 addService(const QString &day, const QString &ora, const QString &durata,
                      .arg(mezzo)
                      .arg(crewVals));
     return lastId();
-}
-
-QStringList texts(const vlm::GridTable *t, const QString &field)
-{
-    QStringList out;
-    for (int r = 0; r < t->rowCount(); ++r) out << t->text(r, field);
-    return out;
 }
 
 QString dt(const QDateTime &d) { return d.toString(QStringLiteral("yyyy-MM-dd hh:mm")); }
@@ -120,14 +115,14 @@ void TstStorico::titoliRows()
     Record r(p);
     r.showTab(r.w.TabTitoli);
     const vlm::GridTable *t = r.w.titoli();
-    QCOMPARE(texts(t, QStringLiteral("TITOLO")),
+    QCOMPARE(column(t, QStringLiteral("TITOLO")),
              (QStringList{QStringLiteral("Trasporto Sanitario Semplice"), QStringLiteral("Operatore Emergenze Protezione"),
                           QStringLiteral("BLSD - Rianimazione e Defibril")}));  // cut to 30
-    QCOMPARE(texts(t, QStringLiteral("DATA")),
+    QCOMPARE(column(t, QStringLiteral("DATA")),
              (QStringList{QStringLiteral("10/09/2023"), QStringLiteral("10/02/2022"), QStringLiteral("02/05/2020")}));
-    QCOMPARE(texts(t, QStringLiteral("TIP")), (QStringList{QStringLiteral("T"), QStringLiteral("C"), QStringLiteral("T")}));
-    QCOMPARE(texts(t, QStringLiteral("LUOGO")).first(), QStringLiteral("Arezzo"));
-    QCOMPARE(texts(t, QStringLiteral("NMRATTESTATO")).last(), QStringLiteral("B-1"));
+    QCOMPARE(column(t, QStringLiteral("TIP")), (QStringList{QStringLiteral("T"), QStringLiteral("C"), QStringLiteral("T")}));
+    QCOMPARE(column(t, QStringLiteral("LUOGO")).first(), QStringLiteral("Arezzo"));
+    QCOMPARE(column(t, QStringLiteral("NMRATTESTATO")).last(), QStringLiteral("B-1"));
     QCOMPARE(t->integer(0, QStringLiteral("ID")), t2);
     QCOMPARE(t->integer(2, QStringLiteral("ID")), t1);
     QVERIFY(t->integer(1, QStringLiteral("ID")) < 0);
@@ -221,7 +216,7 @@ void TstStorico::titoliAddEditDelete()
     QCOMPARE(TestDb::count(QStringLiteral("Titoli")), 0);
     QCOMPARE(t->rowCount(), 2);
     r.showTab(r.w.TabTitoli);
-    QCOMPARE(texts(t, QStringLiteral("TIP")), QStringList{QStringLiteral("C")});
+    QCOMPARE(column(t, QStringLiteral("TIP")), QStringList{QStringLiteral("C")});
 }
 
 void TstStorico::attivitaRows()
@@ -241,13 +236,13 @@ void TstStorico::attivitaRows()
     r.showTab(r.w.TabAttivita);
     const vlm::GridTable *t = r.w.attivita();
     // Newest first; the activity names keep their first 15 characters.
-    QCOMPARE(texts(t, QStringLiteral("ATTIVITA")),
+    QCOMPARE(column(t, QStringLiteral("ATTIVITA")),
              (QStringList{QStringLiteral("Corso Base Volo"), QStringLiteral("Corso Trasporto")}));
-    QCOMPARE(texts(t, QStringLiteral("ATTESTATO")),
+    QCOMPARE(column(t, QStringLiteral("ATTESTATO")),
              (QStringList{QStringLiteral("Esercitazione pratica"), QStringLiteral("Lezione teorica")}));
-    QCOMPARE(texts(t, QStringLiteral("DATA")), (QStringList{QStringLiteral("20/01/2025"), QStringLiteral("01/03/2024")}));
-    QCOMPARE(texts(t, QStringLiteral("LUOGO")), (QStringList{QStringLiteral("Palestra"), QStringLiteral("Sede Centrale")}));
-    QCOMPARE(texts(t, QStringLiteral("RISULTATO")), (QStringList{QStringLiteral("IDONEO"), QStringLiteral("PRESENTE")}));
+    QCOMPARE(column(t, QStringLiteral("DATA")), (QStringList{QStringLiteral("20/01/2025"), QStringLiteral("01/03/2024")}));
+    QCOMPARE(column(t, QStringLiteral("LUOGO")), (QStringList{QStringLiteral("Palestra"), QStringLiteral("Sede Centrale")}));
+    QCOMPARE(column(t, QStringLiteral("RISULTATO")), (QStringList{QStringLiteral("IDONEO"), QStringLiteral("PRESENTE")}));
     QVERIFY(!vlm::isConnected(QStringLiteral("DB")));
 
     // A participation removed meanwhile leaves the list when the tab is shown again.
@@ -287,10 +282,10 @@ void TstStorico::serviziRows()
     QCOMPARE(starts.at(1), dt(QDateTime(yesterday, QTime(8, 30))));
     QCOMPARE(starts.mid(2), (QStringList{QStringLiteral("2025-04-01 07:00"), QStringLiteral("2025-03-20 08:30"),
                                          QStringLiteral("2025-03-15 23:10")}));
-    QCOMPARE(texts(t, QStringLiteral("TIPO")),
+    QCOMPARE(column(t, QStringLiteral("TIPO")),
              (QStringList{QStringLiteral("FOR"), QStringLiteral("PR %1").arg(s1), QStringLiteral("SED"), QStringLiteral("MIKE 1"),
                           QStringLiteral("PR %1").arg(s2)}));
-    QCOMPARE(texts(t, QStringLiteral("Durata")),
+    QCOMPARE(column(t, QStringLiteral("Durata")),
              (QStringList{QString(), QStringLiteral("01:45:00"), QStringLiteral("02:30:00"), QStringLiteral("01:45:00"),
                           QStringLiteral("02:00:00")}));
     QCOMPARE(r.w.DBGrid3->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("ENTRATA"));
@@ -356,14 +351,14 @@ void TstStorico::assegnatiRows()
     r.showTab(r.w.TabAssegnati);
     const vlm::GridTable *t = r.w.assegnati();
     const QString fmt = QStringLiteral("dd/MM/yyyy");
-    QCOMPARE(texts(t, QStringLiteral("Data")),
+    QCOMPARE(column(t, QStringLiteral("Data")),
              (QStringList{QDate::currentDate().toString(fmt), QDate::currentDate().addDays(2).toString(fmt)}));
-    QCOMPARE(texts(t, QStringLiteral("OrarioPartenza")), (QStringList{QStringLiteral("08:30"), QStringLiteral("15:20")}));
-    QCOMPARE(texts(t, QStringLiteral("Durata")), (QStringList{QStringLiteral("01:45"), QStringLiteral("00:40")}));
-    QCOMPARE(texts(t, QStringLiteral("Partenza")), (QStringList{QStringLiteral("Via Verdi 10"), QStringLiteral("Piazza Duomo 3")}));
-    QCOMPARE(texts(t, QStringLiteral("Destinazione")),
+    QCOMPARE(column(t, QStringLiteral("OrarioPartenza")), (QStringList{QStringLiteral("08:30"), QStringLiteral("15:20")}));
+    QCOMPARE(column(t, QStringLiteral("Durata")), (QStringList{QStringLiteral("01:45"), QStringLiteral("00:40")}));
+    QCOMPARE(column(t, QStringLiteral("Partenza")), (QStringList{QStringLiteral("Via Verdi 10"), QStringLiteral("Piazza Duomo 3")}));
+    QCOMPARE(column(t, QStringLiteral("Destinazione")),
              (QStringList{QStringLiteral("Policlinico"), QStringLiteral("Casa di cura San Camillo di Le")}));
-    QCOMPARE(texts(t, QStringLiteral("SiglaMezzo")), (QStringList{QStringLiteral("ALFA 3"), QString()}));
+    QCOMPARE(column(t, QStringLiteral("SiglaMezzo")), (QStringList{QStringLiteral("ALFA 3"), QString()}));
     QStringList titles;
     for (int c = 0; c < r.w.DBGrid4->model()->columnCount(); ++c)
         titles << r.w.DBGrid4->model()->headerData(c, Qt::Horizontal).toString();

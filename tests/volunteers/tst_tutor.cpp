@@ -2,6 +2,7 @@
 // of role or type does to the chosen tutor, and the welcome mail that names the tutor.
 #include "platform/Convert.h"
 #include "support/Answerer.h"
+#include "support/Drivers.h"
 #include "support/MailCapture.h"
 #include "support/TestDb.h"
 #include "volunteers/TFoVolontario.h"
@@ -17,6 +18,7 @@
 using vlmtest::Answerer;
 using vlmtest::MailCapture;
 using vlmtest::TestDb;
+using vlmtest::items;
 
 namespace {
 
@@ -54,13 +56,6 @@ QString setting(const QString &name)
 }
 
 bool tutorShown(const TFoVolontario &f) { return f.ComboBox8->isVisibleTo(&f) && f.LabelTutor->isVisibleTo(&f); }
-
-QStringList items(const QComboBox *c)
-{
-    QStringList out;
-    for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
-    return out;
-}
 
 }  // namespace
 

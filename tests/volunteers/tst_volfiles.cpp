@@ -6,6 +6,7 @@
 #include "platform/GridTable.h"
 #include "platform/Password.h"
 #include "support/Answerer.h"
+#include "support/Drivers.h"
 #include "support/FileMode.h"
 #include "support/TestDb.h"
 #include "volunteers/ContactsCsv.h"
@@ -24,6 +25,7 @@
 
 using vlmtest::Answerer;
 using vlmtest::TestDb;
+using vlmtest::pickFile;
 namespace csv = vlm::contacts;
 
 namespace {
@@ -92,17 +94,6 @@ QString google(const QString &family, const QString &given, const QString &cf, c
     f[53] = QStringLiteral("Codice fiscale");
     f[54] = cf;
     return f.join(QLatin1Char(','));
-}
-
-// Answers the next file-open dialog with a path.
-void pickFile(Answerer &a, const QString &path)
-{
-    a.onDialog(QStringLiteral("OpenDialog1"), [path](QWidget *w) {
-        auto *d = static_cast<QFileDialog *>(w);
-        d->setDirectory(QFileInfo(path).absolutePath());
-        d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QFileInfo(path).absoluteFilePath());
-        static_cast<QDialog *>(d)->accept();
-    });
 }
 
 // The cells of a CSV file as Python's csv module reads them.
