@@ -1,4 +1,5 @@
 #include "support/WindowManager.h"
+#include "platform/Dialogs.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -17,6 +18,9 @@ void WindowManager::poll()
 {
     if (!m_window || !m_window->isVisible() || m_window->isActiveWindow()) return;
     if (QApplication::activeModalWidget() && QApplication::activeModalWidget() != m_window) return;
+    // A box of the program being opened (made, not shown yet) or closed: a window manager
+    // brings the window back once it is gone, not in between.
+    if (vlm::messageBoxesOpen() > 0) return;
     ++m_returns;
     m_window->activateWindow();
 }
