@@ -477,8 +477,10 @@ void TstKit::gridModelOutlivesItsWindow()
         int rows = -1;
         bool eventFilter(QObject *o, QEvent *e) override
         {
-            auto *g = static_cast<DBGrid *>(o);
-            if (e->type() == QEvent::Hide && g->model()) {
+            // The first hide, the dialog's; the grid's own destruction hides it again, when
+            // it is a grid no more.
+            auto *g = qobject_cast<QAbstractItemView *>(o);
+            if (e->type() == QEvent::Hide && g && g->model() && rows < 0) {
                 rows = g->model()->rowCount();
                 last = g->model()->data(g->model()->index(rows - 1, 0)).toString();
             }
