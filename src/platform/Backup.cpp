@@ -480,7 +480,10 @@ Info take(const QString &folder, const std::function<void(qint64)> &progress)
         if (p.error() == QProcess::FailedToStart || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
             QFile::remove(part);
             const QString err = clientError(p);
-            if (attempt < 3 && err.contains(QLatin1String("1412"))) continue;
+            // The server's code as the client writes it, "... transaction (1412)" or
+            // "Got error: 1412: ...", not a number found anywhere in the line.
+            static const QRegularExpression retry(QStringLiteral("\\(1412\\)|[Ee]rror:? 1412\\b"));
+            if (attempt < 3 && retry.match(err).hasMatch()) continue;
             throw DbError(QStringLiteral("Backup non riuscito: ") + err);
         }
         if (!written || !closed) {

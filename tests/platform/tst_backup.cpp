@@ -165,6 +165,7 @@ private Q_SLOTS:
     void killedHalfWayChangesNothing();
     void desksSeeTheOldRowsOrTheNew();
     void backupWithoutRowsIsNoBackup();
+    void dumpToldToRetryIsTakenAgain();
     void partFileNeverFollowsALink();
     void rotationKeepsDaysWeeksMonths();
     void rotationTouchesOnlyOwnBackups();
@@ -494,6 +495,56 @@ void TstBackup::desksSeeTheOldRowsOrTheNew()
     QVERIFY(seen.size() > 5);
     QVERIFY2(seen.contains(current) && seen.contains(restored), qPrintable(seen.join(QLatin1Char(' '))));
     for (const QString &s : seen) QVERIFY2(s == current || s == restored, qPrintable(s));
+}
+
+// A dump stopped because another desk changed a table after its snapshot began ("please retry
+// transaction", 1412) is taken again, at most three times in all; another failure that merely
+// holds the number is not.
+void TstBackup::dumpToldToRetryIsTakenAgain()
+{
+    const QString bin = m_dir.filePath(QStringLiteral("bin"));
+    QDir().mkpath(bin);
+    const QString real = QStandardPaths::findExecutable(QStringLiteral("mariadb-dump"));
+    QVERIFY(!real.isEmpty());
+    const QString runs = m_dir.filePath(QStringLiteral("runs"));
+    // Fails the first $FAILS runs with $FAKE_ERROR, then dumps.
+    write(bin + QStringLiteral("/mariadb-dump"),
+          "#!/bin/sh\necho x >> '" + runs.toUtf8() + "'\n"
+          "if [ $(wc -l < '" + runs.toUtf8() + "') -le $FAILS ]; then echo \"$FAKE_ERROR\" >&2; exit 2; fi\n"
+          "exec " + real.toUtf8() + " \"$@\"\n");
+    QFile::setPermissions(bin + QStringLiteral("/mariadb-dump"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.toLocal8Bit() + ':' + path);
+    const QByteArray changed = "mariadb-dump: Couldn't execute 'show create table `Turni`': "
+                               "Table definition has changed, please retry transaction (1412)";
+    const struct {
+        QByteArray error;
+        int fails;
+        bool taken;
+        int runs;
+    } cases[] = {{changed, 2, true, 3},
+                 {changed, 3, false, 3},
+                 {"mariadb-dump: Couldn't execute 'show create table `T1412`': Unknown table 'T1412' in information_schema (1109)", 1, false, 1}};
+    for (const auto &c : cases) {
+        QFile::remove(runs);
+        qputenv("FAKE_ERROR", c.error);
+        qputenv("FAILS", QByteArray::number(c.fails));
+        QString error;
+        try {
+            backup::take(folder());
+        } catch (const vlm::DbError &e) {
+            error = e.text();
+        }
+        QVERIFY2(error.isEmpty() == c.taken, qPrintable(error));
+        QFile f(runs);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(int(f.readAll().count('\n')), c.runs);
+    }
+    qputenv("PATH", path);
+    qunsetenv("FAKE_ERROR");
+    qunsetenv("FAILS");
+    // One backup, the one taken on the third try; no part file left behind.
+    QCOMPARE(QDir(folder()).entryList(QDir::Files).size(), 1);
 }
 
 void TstBackup::backupWithoutRowsIsNoBackup()
