@@ -196,13 +196,7 @@ void TFoEleApp::CarTabella()
 
 void TFoEleApp::sortList()
 {
-    // The list's own order starts with the doctor: sorted by him it is as read.
-    if (!m_model->sortOnServer(m_sortField)) {
-        if (!m_model->fetchAll()) return;
-        m_table->sortBy(m_sortField);
-        m_model->refresh();
-    }
-    if (m_table->rowCount() > 0) DBGrid1->setCurrentRow(0);
+    if (m_model->sortBy(m_sortField) && m_table->rowCount() > 0) DBGrid1->setCurrentRow(0);
 }
 
 QVariant TFoEleApp::cellColor(int row, const QString &field, int role) const

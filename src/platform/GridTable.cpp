@@ -109,13 +109,6 @@ int GridTable::append()
     return m_count - 1;
 }
 
-qint64 GridTable::bytesUsed() const
-{
-    qint64 n = 0;
-    for (const Column &c : m_cols) n += qint64(c.cells.capacity()) * 8 + qint64(c.null.capacity()) / 8 + c.text.capacity();
-    return n;
-}
-
 void GridTable::store(int f, int row, const QVariant &v)
 {
     Column &c = m_cols[size_t(f)];
@@ -498,6 +491,15 @@ bool GridModel::sortOnServer(const QString &field)
     return true;
 }
 
+bool GridModel::sortBy(const QString &field)
+{
+    if (sortOnServer(field)) return true;
+    if (!fetchAll()) return false;
+    m_table->sortBy(field);
+    refresh();
+    return true;
+}
+
 void GridModel::readPages(bool first, bool all)
 {
     beginResetModel();
@@ -729,14 +731,7 @@ void DBGrid::clickTitle(int column)
         m_titleClick(field);
         return;
     }
-    if (m_model->sortOnServer(field)) {
-        setCurrentRow(0);
-        return;
-    }
-    if (!m_model->fetchAll()) return;
-    m_model->table()->sortBy(field);
-    m_model->refresh();
-    setCurrentRow(0);
+    if (m_model->sortBy(field)) setCurrentRow(0);
 }
 
 }  // namespace vlm

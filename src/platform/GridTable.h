@@ -78,9 +78,6 @@ public:
 
     static QString displayText(const QVariant &v, FieldType type);
 
-    // Rows kept so far and the memory they take, for the list windows' figures.
-    qint64 bytesUsed() const;
-
 private:
     // One field's values, eight bytes a row whatever the type: a number, a day, a time, or
     // where a text starts in the column's UTF-8 text and how long it is. A list of 300,000
@@ -203,6 +200,9 @@ public:
     // Reads the list again ordered by a field on the server, first page first, when the
     // source can (a keyset and a sort column for it); false otherwise.
     bool sortOnServer(const QString &field);
+    // Orders the list by a field ascending: on the server when the source can, else every
+    // row read and sorted here. False when the reading of the rest was cancelled.
+    bool sortBy(const QString &field);
     // The field the list is ordered by on the server after a title click; empty for its own order.
     QString serverSortField() const { return m_sortField; }
     bool canFetchMore(const QModelIndex &parent) const override;
