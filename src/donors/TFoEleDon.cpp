@@ -35,23 +35,12 @@ TFoEleDon::TFoEleDon(QWidget *parent) : ListWindow(parent)
     setWindowTitle(QStringLiteral("Elenco Donatori"));
     resize(1000, 640);
 
-    m_model = new GridModel(this);  // owns the table, outlives the grid
-
-    m_table = m_model->table();
-    m_table->addText(QStringLiteral("Nome"), 40)
-        .addInt(QStringLiteral("RecNo"))
-        .addText(QStringLiteral("Stato"), 20)
-        .addDate(QStringLiteral("LastData"))
-        .addText(QStringLiteral("Gruppo"), 10)
-        .addText(QStringLiteral("TipoLast"), 3)
-        .keepWhole(QStringLiteral("Nome"));  // the next page starts after the whole name
-
-    DBGrid1 = new DBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    m_model->setColumns({{QStringLiteral("Nome"), QStringLiteral("Nome"), 300},
-                         {QStringLiteral("Gruppo"), QStringLiteral("Gruppo"), 80},
-                         {QStringLiteral("Stato"), QStringLiteral("Stato"), 110},
-                         {QStringLiteral("LastData"), QStringLiteral("LastData"), 110}});
+    Form f(this);  // placed by the layout
+    DBGrid1 = f.grid("DBGrid1", {col::text("Nome", 40, 300).keptWhole(),  // pages go on after the whole name
+                                 col::text("Gruppo", 10, 80), col::text("Stato", 20, 110), col::date("LastData", 110),
+                                 col::integer("RecNo").hidden(), col::text("TipoLast", 3).hidden()});
+    m_model = DBGrid1->gridModel();
+    m_table = DBGrid1->table();
     m_model->setColorFn([this](int row, const QString &, int role) -> QVariant {
         const QVariant bg = rowColor(row);
         if (!bg.isValid()) return {};
@@ -59,8 +48,6 @@ TFoEleDon::TFoEleDon(QWidget *parent) : ListWindow(parent)
         if (role == Qt::ForegroundRole) return QColor(Qt::black);
         return {};
     });
-    DBGrid1->setGridModel(m_model);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
 
     Label5 = new QLabel(QStringLiteral("0"), this);
     Label5->setObjectName(QStringLiteral("Label5"));
@@ -70,8 +57,6 @@ TFoEleDon::TFoEleDon(QWidget *parent) : ListWindow(parent)
     Label5->setFont(big);
     Label5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    // Placed by the resize handler.
-    Form f(this);
     f.label("Label1", QStringLiteral("Stato"), 0, 0);
     ComboBox1 = f.dropDown("ComboBox1", 0, 0, 0);
     ComboBox1->setEditText(QStringLiteral("Attivo"));
@@ -95,57 +80,22 @@ TFoEleDon::TFoEleDon(QWidget *parent) : ListWindow(parent)
     on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     on(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     on(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+
+    auto label = [this](const char *name) { return findChild<QLabel *>(QString::fromLatin1(name)); };
+    setListLayout(ListLayout(DBGrid1)
+                      .rowsInView(39)
+                      .column(kPanel)
+                      .add(Label5, 48)
+                      .space(16)
+                      .labeled(label("Label1"), ComboBox1)
+                      .labeled(label("Label2"), ComboBox2)
+                      .labeled(label("Label3"), Edit1)
+                      .labeled(label("Label4"), ComboBox3)
+                      .space(16)
+                      .buttons({Button1, Button2, Button3, Button4}, 36));
 }
 
 TFoEleDon::~TFoEleDon() = default;
-
-void TFoEleDon::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    guard([this] { FormShow(); });
-    // Shown again after a record closed, the list is active again: its drop-downs are
-    // refilled even where the window system reports no activation.
-    guard([this] { FormActivate(); });
-}
-
-void TFoEleDon::changeEvent(QEvent *e)
-{
-    QDialog::changeEvent(e);
-    // Back in front the drop-downs are refilled; back from the error box of a keystroke
-    // (or of a refill) with the server out of reach, nothing is read again.
-    if (m_activation.refreshes(this, e)) guard([this] { FormActivate(); });
-}
-
-
-void TFoEleDon::resizeEvent(QResizeEvent *e)
-{
-    QDialog::resizeEvent(e);
-    const int w = width(), h = height();
-    DBGrid1->setGeometry(8, 8, w - kPanel - 24, h - 16);
-    const int x = w - kPanel - 8, cw = kPanel;
-    Label5->setGeometry(x, 8, cw, 48);
-    int y = 72;
-    for (auto [lab, box] : {std::pair<const char *, QWidget *>{"Label1", ComboBox1}, {"Label2", ComboBox2},
-                            {"Label3", Edit1}, {"Label4", ComboBox3}}) {
-        findChild<QLabel *>(QString::fromLatin1(lab))->setGeometry(x, y, cw, 20);
-        box->setGeometry(x, y + 22, cw, 28);
-        y += 62;
-    }
-    y += 16;
-    for (QPushButton *b : {Button1, Button2, Button3, Button4}) {
-        b->setGeometry(x, y, cw, 36);
-        y += 46;
-    }
-    const int size = DBGrid1->height() / 39;
-    if (size > 0) {
-        QFont f = DBGrid1->font();
-        f.setPointSize(size);
-        DBGrid1->setFont(f);
-        DBGrid1->verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 6);
-    }
-}
-
-void TFoEleDon::FormShow() { CarElenco(); }
 
 void TFoEleDon::FormActivate()
 {
@@ -154,17 +104,7 @@ void TFoEleDon::FormActivate()
     vlm::disconnect(kDB);
 }
 
-void TFoEleDon::CarElenco()
-{
-    try {
-        readList();
-    } catch (...) {
-        // A list that could not be read shows nothing rather than the rows of other filters,
-        // and reads no further page of the statement it had before.
-        m_model->loadPaged({});
-        throw;
-    }
-}
+void TFoEleDon::CarElenco() { ListWindow::readList(m_model, [this] { readList(); }); }
 
 void TFoEleDon::readList()
 {
@@ -245,8 +185,8 @@ void TFoEleDon::openRecord(qint64 id, const QString &caption)
 
 void TFoEleDon::DBGrid1DblClick()
 {
-    const int r = DBGrid1->currentRow();
-    if (r < 0 || r >= m_table->rowCount()) return;
+    const int r = currentRow();
+    if (r < 0) return;
     openRecord(m_table->integer(r, QStringLiteral("RecNo")), m_table->text(r, QStringLiteral("Nome")));
 }
 

@@ -39,8 +39,7 @@ public:
     // The text of the last list query, as it was sent.
     QString lastSql() const { return m_lastSql; }
 
-    void FormShow();
-    void FormActivate();
+    void FormActivate();  // the drop-downs of status and blood group
     // Builds the list from the filters: the count of the donors listed, the first page of
     // them, and the next pages as the grid scrolls.
     void CarElenco();
@@ -58,14 +57,11 @@ public:
     QVariant rowColor(int row) const;
 
 protected:
-    void showEvent(QShowEvent *e) override;
-    void resizeEvent(QResizeEvent *e) override;
-    void changeEvent(QEvent *e) override;
+    void refreshLists() override { FormActivate(); }
+    void reload() override { CarElenco(); }
 
 private:
     void readList();
-    // Which activations re-read the lists: not the return from a message box.
-    vlm::ActivationRefresh m_activation;
     void openRecord(qint64 id, const QString &caption);
 
     int m_livello = 0;

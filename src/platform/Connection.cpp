@@ -14,6 +14,29 @@ ConnectionScope::~ConnectionScope()
     }
 }
 
+Transaction::Transaction(QString name) : m_name(std::move(name)) { startTransaction(m_name); }
+
+void Transaction::commit()
+{
+    vlm::commit(m_name);
+    m_done = true;
+}
+
+Transaction::~Transaction()
+{
+    if (m_done) return;
+    try {
+        rollback(m_name);
+    } catch (...) {
+        // The connection is lost: the server drops what was not committed; the error the
+        // caller shows is the one that stopped the unit.
+    }
+    try {
+        disconnect(m_name);
+    } catch (...) {
+    }
+}
+
 namespace {
 
 std::function<void(const QString &)> &beforeKeyRead()

@@ -32,6 +32,23 @@ private:
     QString m_name;
 };
 
+// A transaction on a connection for the length of a scope: started when made, committed by
+// commit(); a scope left any other way (an error thrown) rolls it back and closes the
+// connection, so that nothing of the unit is stored and the next statement opens a fresh one.
+//   Transaction t(kDb3);  ... statements on Db3 ...  t.commit();
+class Transaction {
+public:
+    explicit Transaction(QString name);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    void commit();
+
+private:
+    QString m_name;
+    bool m_done = false;
+};
+
 class Query;
 
 // Runs an insert (a Query holding an INSERT, its parameters bound) and returns the key the

@@ -1,11 +1,13 @@
 #include "platform/Form.h"
 
 #include "platform/Controls.h"
+#include "platform/GridTable.h"
 #include "platform/MaskEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -110,6 +112,41 @@ QFrame *Form::panel(const char *name, int x, int y, int w, int h)
     place(f, name, x, y, w, h);
     return f;
 }
+
+DBGrid *Form::grid(const char *name, const QList<GridCol> &cols, int x, int y, int w, int h)
+{
+    auto *g = new DBGrid(m_page);
+    place(g, name, x, y, w, h > 0 ? h : 100);
+    auto *model = new GridModel(m_page);
+    QList<GridColumn> shown;
+    for (const GridCol &c : cols) {
+        model->table()->addField(c.field, c.type, c.size);
+        if (c.whole) model->table()->keepWhole(c.field);
+        if (c.width >= 0) shown.append({c.title.isEmpty() ? c.field : c.title, c.field, c.width});
+    }
+    model->setColumns(shown);
+    g->setGridModel(model);
+    g->horizontalHeader()->setStretchLastSection(true);
+    return g;
+}
+
+namespace col {
+namespace {
+GridCol make(const QString &field, FieldType type, int size, int width)
+{
+    GridCol c{field, type};
+    c.size = size;
+    c.width = width;
+    return c;
+}
+}  // namespace
+GridCol text(const QString &field, int size, int width) { return make(field, FieldType::Text, size, width); }
+GridCol integer(const QString &field, int width) { return make(field, FieldType::Integer, 0, width); }
+GridCol real(const QString &field, int width) { return make(field, FieldType::Float, 0, width); }
+GridCol date(const QString &field, int width) { return make(field, FieldType::Date, 0, width); }
+GridCol dateTime(const QString &field, int width) { return make(field, FieldType::DateTime, 0, width); }
+GridCol time(const QString &field, int width) { return make(field, FieldType::Time, 0, width); }
+}  // namespace col
 
 QWidget *Form::tab(QTabWidget *tabs, const char *name, const QString &caption)
 {

@@ -17,8 +17,32 @@ class QWidget;
 // name (which is also its objectName) and put at its position, in one line each.
 namespace vlm {
 
+class DBGrid;
 class DropDownBox;
 class MaskEdit;
+enum class FieldType;
+
+// A field of a list grid's table and the column that shows it, described once:
+//   col::text("Nome", 40, 300), col::date("LastData", 110).titled("Ultima"), col::integer("ID").hidden()
+struct GridCol {
+    QString field;
+    FieldType type;
+    int size = 0;      // a text: cut to this many characters (0: no limit)
+    int width = 0;     // the column's width (0: the grid's own); -1: no column shows the field
+    QString title;     // the column's title; the field's name when empty
+    bool whole = false;  // a text kept whole as the server holds it (see GridTable::keepWhole)
+    GridCol &titled(const QString &t) { title = t; return *this; }
+    GridCol &hidden() { width = -1; return *this; }
+    GridCol &keptWhole() { whole = true; return *this; }
+};
+namespace col {
+GridCol text(const QString &field, int size, int width = 0);
+GridCol integer(const QString &field, int width = 0);
+GridCol real(const QString &field, int width = 0);
+GridCol date(const QString &field, int width = 0);
+GridCol dateTime(const QString &field, int width = 0);
+GridCol time(const QString &field, int width = 0);
+}  // namespace col
 
 // The edit masks of date and time-of-day boxes.
 inline const QString kDateMask = QStringLiteral("!99/99/0000;1;_");
@@ -56,6 +80,10 @@ public:
     QCheckBox *check(const char *name, const QString &text, int x, int y, int w, int h = 24);
     QRadioButton *radio(const char *name, const QString &text, int x, int y, int w, int h = 24);
     QFrame *panel(const char *name, int x, int y, int w, int h);
+    // A read-only grid over a table of the described fields, in their order, with a column
+    // for each field that has one; the model (owned by the page, made after the grid so
+    // that it outlives it) through DBGrid::gridModel(), the table through DBGrid::table().
+    DBGrid *grid(const char *name, const QList<GridCol> &cols, int x = 0, int y = 0, int w = 0, int h = 0);
     // A tab page added to the tab control, named and captioned.
     static QWidget *tab(QTabWidget *tabs, const char *name, const QString &caption);
 

@@ -709,6 +709,8 @@ void DBGrid::setGridModel(GridModel *m)
         if (m->columns()[i].width > 0) setColumnWidth(i, m->columns()[i].width);
 }
 
+GridTable *DBGrid::table() const { return m_model ? m_model->table() : nullptr; }
+
 int DBGrid::currentRow() const
 {
     const QModelIndex i = currentIndex();

@@ -251,6 +251,7 @@ public:
     explicit DBGrid(QWidget *parent = nullptr);
     void setGridModel(GridModel *m);
     GridModel *gridModel() const { return m_model; }
+    GridTable *table() const;  // the model's table
     int currentRow() const;  // -1 when none
     void setCurrentRow(int row);
     void setSortField(const QString &title, const QString &field) { m_sortMap.insert(title, field); }

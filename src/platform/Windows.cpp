@@ -1,6 +1,8 @@
 #include "platform/Windows.h"
 
+#include "platform/Db.h"
 #include "platform/Dialogs.h"
+#include "platform/GridTable.h"
 #include "platform/EditGrid.h"
 #include "platform/Guard.h"
 
@@ -8,6 +10,8 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -58,6 +62,162 @@ bool ActivationRefresh::refreshes(const QWidget *window, const QEvent *e)
     m_boxesAtActivation = messageBoxesRun();
     m_leftForBox = false;
     return !back;
+}
+
+ListLayout &ListLayout::column(int width, int top)
+{
+    m_columnWidth = width;
+    m_columnTop = top;
+    m_area = Column;
+    return *this;
+}
+
+ListLayout &ListLayout::top(int height, bool fromRight)
+{
+    m_topHeight = height;
+    m_topFromRight = fromRight;
+    m_area = Top;
+    return *this;
+}
+
+ListLayout &ListLayout::bottom(int height, bool fromRight)
+{
+    m_bottomHeight = height;
+    m_bottomFromRight = fromRight;
+    m_area = Bottom;
+    return *this;
+}
+
+ListLayout &ListLayout::add(QWidget *w, int size)
+{
+    m_slots.append({m_area, w, nullptr, size});
+    return *this;
+}
+
+ListLayout &ListLayout::labeled(QWidget *label, QWidget *box)
+{
+    m_slots.append({m_area, box, label, 0});
+    return *this;
+}
+
+ListLayout &ListLayout::buttons(const QList<QWidget *> &buttons, int size)
+{
+    for (QWidget *b : buttons) add(b, size);
+    return *this;
+}
+
+ListLayout &ListLayout::space(int size)
+{
+    m_slots.append({m_area, nullptr, nullptr, size});
+    return *this;
+}
+
+void ListLayout::apply(QWidget *window) const
+{
+    const int w = window->width(), h = window->height(), m = m_margin;
+    const int colX = w - m - m_columnWidth;
+    const int gridTop = m + (m_topHeight ? m_topHeight + m : 0);
+    const int gridBottom = h - m - (m_bottomHeight ? m_bottomHeight + m : 0);
+    const int gridRight = m_columnWidth ? colX - 2 * m : w - m;
+    m_grid->setGeometry(m, gridTop, qMax(0, gridRight - m), qMax(0, gridBottom - gridTop));
+
+    constexpr int kGap = 8;  // between two controls of a strip or of the column
+    int y = m_columnTop >= 0 ? m_columnTop : gridTop;
+    // Strips: left to right, or right to left from the right edge.
+    int topX = m_topFromRight ? w - m : m, bottomX = m_bottomFromRight ? w - m : m;
+    for (const Slot &s : m_slots) {
+        if (s.area == Column) {
+            if (!s.w) {
+                y += s.size;
+                continue;
+            }
+            if (s.label) {
+                s.label->setGeometry(colX, y, m_columnWidth, 20);
+                y += 22;
+            }
+            const int bh = s.size ? s.size : (s.label ? 28 : s.w->sizeHint().height());
+            s.w->setGeometry(colX, y, m_columnWidth, bh);
+            y += bh + (s.label ? 12 : kGap + 2);
+            continue;
+        }
+        const bool top = s.area == Top;
+        int &x = top ? topX : bottomX;
+        const bool fromRight = top ? m_topFromRight : m_bottomFromRight;
+        const int sh = top ? m_topHeight : m_bottomHeight;
+        const int sy = top ? m : h - m - sh;
+        const int sw = !s.w ? s.size : (s.size ? s.size : s.w->sizeHint().width());
+        if (fromRight) x -= sw;
+        if (s.w) s.w->setGeometry(x, sy, sw, sh);
+        x += fromRight ? -kGap : sw + kGap;
+    }
+
+    if (m_rowsInView > 0) {
+        const int size = m_grid->height() / m_rowsInView;
+        if (size > 0) {
+            QFont f = m_grid->font();
+            f.setPointSize(size);
+            m_grid->setFont(f);
+            m_grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 6);
+        }
+    }
+}
+
+int ListWindow::currentRow() const
+{
+    if (!m_grid || !m_grid->gridModel()) return -1;
+    const int r = m_grid->currentRow();
+    return r < m_grid->gridModel()->table()->rowCount() ? r : -1;
+}
+
+void ListWindow::setListLayout(const ListLayout &layout)
+{
+    m_layout = std::make_shared<ListLayout>(layout);
+    if (!m_grid) m_grid = layout.grid();
+}
+
+void ListWindow::readList(GridModel *model, const std::function<void()> &read)
+{
+    try {
+        read();
+    } catch (...) {
+        model->loadPaged({});
+        throw;
+    }
+}
+
+void ListWindow::deleteCurrent(const QString &connection, const QStringList &texts, const QString &param,
+                               const QString &keyField)
+{
+    const int r = currentRow();
+    if (r < 0) return;
+    const qint64 key = m_grid->gridModel()->table()->integer(r, keyField);
+    Query q(connection);
+    for (const QString &text : texts) {
+        q.clear();
+        q.add(text);
+        q.bindInt(param, key);
+        q.exec();
+    }
+    reload();
+}
+
+void ListWindow::showEvent(QShowEvent *e)
+{
+    ModuleWindow::showEvent(e);
+    guard([this] { refreshLists(); });
+    guard([this] { reload(); });
+}
+
+void ListWindow::changeEvent(QEvent *e)
+{
+    ModuleWindow::changeEvent(e);
+    if (m_activation.refreshes(this, e) && isVisible() && !isSteppedAside()) guard([this] { refreshLists(); });
+}
+
+void ListWindow::resizeEvent(QResizeEvent *e)
+{
+    ModuleWindow::resizeEvent(e);
+    if (m_layout) m_layout->apply(this);
 }
 
 QStringList RecordWindow::state() const

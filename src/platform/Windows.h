@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class QCloseEvent;
 
@@ -58,10 +59,93 @@ private:
     quint64 m_boxesAtActivation;     // messageBoxesRun() at the last activation (or creation)
 };
 
+class DBGrid;
+class GridModel;
+
+// Where the controls of a list window go, kept as the window's size changes: the grid fills
+// the window but for a column of filters, counts and buttons on its right and a strip above
+// or below it (each optional), with a margin all round.
+//   ListLayout(DBGrid1).column(250).labeled(Label1, ComboBox1).space(16).buttons({Button1, Button2})
+class ListLayout {
+public:
+    explicit ListLayout(DBGrid *grid) : m_grid(grid) {}
+    ListLayout &margin(int m) { m_margin = m; return *this; }
+    // The grid's font follows its height: `rows` rows of text fill it.
+    ListLayout &rowsInView(int rows) { m_rowsInView = rows; return *this; }
+    // The column on the right, `width` wide; what is added next goes into it, top down.
+    ListLayout &column(int width, int top = -1);
+    // The strip above (or below) the grid, `height` high; what is added next goes into it,
+    // left to right (from the right edge with `fromRight`).
+    ListLayout &top(int height, bool fromRight = false);
+    ListLayout &bottom(int height, bool fromRight = false);
+    // A control `size` high in the column, or wide in a strip (0: the control's own).
+    ListLayout &add(QWidget *w, int size = 0);
+    // A caption over its box, in the column.
+    ListLayout &labeled(QWidget *label, QWidget *box);
+    ListLayout &buttons(const QList<QWidget *> &buttons, int size = 0);
+    ListLayout &space(int size);
+    void apply(QWidget *window) const;
+    DBGrid *grid() const { return m_grid; }
+
+private:
+    enum Area { Column, Top, Bottom };
+    struct Slot {
+        Area area;
+        QWidget *w = nullptr;  // none: a space
+        QWidget *label = nullptr;
+        int size = 0;
+    };
+    DBGrid *m_grid;
+    int m_margin = 8;
+    int m_rowsInView = 0;
+    int m_columnWidth = 0, m_columnTop = -1, m_topHeight = 0, m_bottomHeight = 0;
+    bool m_topFromRight = false, m_bottomFromRight = false;
+    Area m_area = Column;
+    QList<Slot> m_slots;
+};
+
+// A window of rows. Each show (its first opening, and its return from a record opened in
+// its place) runs refreshLists() and then reload(); each return to the front from another
+// window runs refreshLists() again, but not the return from one of the program's message
+// boxes (one error box per user action) nor while the window is out of sight. The row under
+// the cursor is currentRow().
+//   void refreshLists() override { ComboBox1->setItems(...); }  // the drop-downs
+//   void reload() override { CarElenco(); }                     // the rows
 class ListWindow : public ModuleWindow {
     Q_OBJECT
 public:
     explicit ListWindow(QWidget *parent = nullptr) : ModuleWindow(parent) {}
+    // The list grid's row under the cursor; -1 when there is none.
+    int currentRow() const;
+
+protected:
+    // Reads the window's rows, under the guard: what an error stops is shown in the error
+    // box and the window stays open.
+    virtual void reload() {}
+    // Reads what the window offers to choose from (drop-downs), which other windows and
+    // desks change, under the guard.
+    virtual void refreshLists() {}
+    // The grid currentRow() and the layout speak of.
+    void setListGrid(DBGrid *grid) { m_grid = grid; }
+    DBGrid *listGrid() const { return m_grid; }
+    void setListLayout(const ListLayout &layout);
+    // Reads a list into `model` through `read`; a list that cannot be read shows nothing
+    // rather than the rows of other filters, and reads no further page of the statement it
+    // had before. The error goes on to the guard.
+    static void readList(GridModel *model, const std::function<void()> &read);
+    // Runs the statements of `texts` in turn with the key of the row under the cursor bound
+    // to `param` (the table's field `keyField`), then reads the list again; nothing without a row.
+    void deleteCurrent(const QString &connection, const QStringList &texts, const QString &param,
+                       const QString &keyField = QStringLiteral("ID"));
+
+    void showEvent(QShowEvent *e) override;
+    void changeEvent(QEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    DBGrid *m_grid = nullptr;
+    ActivationRefresh m_activation;
+    std::shared_ptr<ListLayout> m_layout;
 };
 
 class RecordWindow : public ModuleWindow {

@@ -71,6 +71,9 @@ void TstWindows::destroyedWhileShown()
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     QCoreApplication::processEvents();
+    // VLM_TEST_SHOTS a folder: each window is saved there as drawn, to be looked at.
+    if (const QString dir = qEnvironmentVariable("VLM_TEST_SHOTS"); !dir.isEmpty())
+        QVERIFY(w->grab().save(dir + QLatin1Char('/') + w->objectName() + QStringLiteral(".png")));
     AskOnHide ask;
     const auto views = w->findChildren<QAbstractItemView *>();
     for (QAbstractItemView *v : views)
