@@ -1,5 +1,6 @@
 #include "donors/TFoDonatore.h"
 
+#include "platform/Connection.h"
 #include "platform/Convert.h"
 #include "platform/Db.h"
 #include "platform/Form.h"
@@ -222,54 +223,37 @@ void TFoDonatore::Button1Click()
     m_fields.bind(q);
 
     qint64 newId = 0;
-    bool started = false;
     // Any error rolls the donor back, closes the connection and goes on to the error box;
     // the window stays open with what was typed, its key unchanged and nothing counted as
     // saved.
-    try {
-        // 1. A new donor whose fiscal code is already stored is not added again. A donor
-        // without a fiscal code cannot be a duplicate of another one without it.
-        if (nuovo && !cf.trimmed().isEmpty()) {
-            Query d(kDB);
-            d.add(QStringLiteral("select * from donatori where Codicefiscale=:CDF"));
-            d.bindText(QStringLiteral("CDF"), cf);
-            d.open();
-            if (!d.isEmpty()) {
-                const QString trovato = d.str(QStringLiteral("Nome"));
-                d.close();
-                vlm::disconnect(kDB);
-                messageBox(trovato, QStringLiteral("Codice Fiscale duplicato. Donatore già inserito"),
-                           QMessageBox::NoIcon, QMessageBox::Ok);
-                return;
-            }
+    ConnectionScope scope(kDB);  // closed however the save ends
+    // 1. A new donor whose fiscal code is already stored is not added again. A donor
+    // without a fiscal code cannot be a duplicate of another one without it.
+    if (nuovo && !cf.trimmed().isEmpty()) {
+        Query d(kDB);
+        d.add(QStringLiteral("select * from donatori where Codicefiscale=:CDF"));
+        d.bindText(QStringLiteral("CDF"), cf);
+        d.open();
+        if (!d.isEmpty()) {
+            const QString trovato = d.str(QStringLiteral("Nome"));
             d.close();
+            vlm::disconnect(kDB);
+            messageBox(trovato, QStringLiteral("Codice Fiscale duplicato. Donatore già inserito"),
+                       QMessageBox::NoIcon, QMessageBox::Ok);
+            return;
         }
-
-
-        startTransaction(kDB);
-        started = true;
-        // 4. The new row and its key, read on the same connection inside the transaction.
-        if (nuovo) newId = insertWithKey(q);
-        else q.exec();
-        commit(kDB);
-    } catch (...) {
-        if (started) {
-            try {
-                rollback(kDB);
-            } catch (...) {
-                // The connection is lost: the server drops what was not committed; the
-                // error shown is the one that stopped the save.
-            }
-        }
-        vlm::disconnect(kDB);
-        throw;
+        d.close();
     }
+
+    Transaction t(kDB);
+    // 4. The new row and its key, read on the same connection inside the transaction.
+    if (nuovo) newId = insertWithKey(q);
+    else q.exec();
+    t.commit();
     if (nuovo) {
         m_id = newId;
         Codice->setText(QString::number(m_id));
     }
-    // 5.
-    vlm::disconnect(kDB);
     markSaved();
 }
 

@@ -71,15 +71,15 @@ TFoEleDon::TFoEleDon(QWidget *parent) : ListWindow(parent)
     Button3 = f.button("Button3", QStringLiteral("Import Donazioni"), 0, 0, 0);
     Button4 = f.button("Button4", QStringLiteral("Stampa"), 0, 0, 0);
 
-    on(ComboBox1, &QComboBox::editTextChanged, this, [this] { CarElenco(); });
-    on(ComboBox2, &QComboBox::editTextChanged, this, [this] { CarElenco(); });
-    on(Edit1, &QLineEdit::textChanged, this, [this] { CarElenco(); });
-    on(ComboBox3, &QComboBox::currentTextChanged, this, [this] { CarElenco(); });
-    on(DBGrid1, &DBGrid::rowDoubleClicked, this, [this] { DBGrid1DblClick(); });
-    on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    on(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    on(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    on(ComboBox1, &QComboBox::editTextChanged, this, &TFoEleDon::CarElenco);
+    on(ComboBox2, &QComboBox::editTextChanged, this, &TFoEleDon::CarElenco);
+    on(Edit1, &QLineEdit::textChanged, this, &TFoEleDon::CarElenco);
+    on(ComboBox3, &QComboBox::currentTextChanged, this, &TFoEleDon::CarElenco);
+    on(DBGrid1, &DBGrid::rowDoubleClicked, this, &TFoEleDon::DBGrid1DblClick);
+    on(Button1, &QPushButton::clicked, this, &TFoEleDon::Button1Click);
+    on(Button2, &QPushButton::clicked, this, &TFoEleDon::Button2Click);
+    on(Button3, &QPushButton::clicked, this, &TFoEleDon::Button3Click);
+    on(Button4, &QPushButton::clicked, this, &TFoEleDon::Button4Click);
 
     auto label = [this](const char *name) { return findChild<QLabel *>(QString::fromLatin1(name)); };
     setListLayout(ListLayout(DBGrid1)

@@ -35,6 +35,7 @@ Transaction::~Transaction()
         disconnect(m_name);
     } catch (...) {
     }
+    if (m_undo) m_undo();
 }
 
 namespace {

@@ -43,10 +43,13 @@ public:
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
     void commit();
+    // What the window undoes of its own state when the unit is rolled back (keys it took).
+    void onRollback(std::function<void()> fn) { m_undo = std::move(fn); }
 
 private:
     QString m_name;
     bool m_done = false;
+    std::function<void()> m_undo;
 };
 
 class Query;

@@ -236,34 +236,23 @@ void TFoMezzi::Button3Click()
 {
     Button3->setEnabled(false);
     qint64 id = m_id;
-    try {
-        startTransaction(kDb3);
-        Query q(kDb3);
-        if (m_id != 0) {
-            q.add(QStringLiteral("Update mezzi set Siglamezzo=:COD,tipomezzo=:TIP,Targamezzo=:TGA,Marca=:MRC,Modello=:MOD,"
-                                 "immatricolazione=:IMM,Telaio=:TEL,Stato=:STA,Revisione=:REV where ID=:IDD"));
-            q.bindInt(QStringLiteral("IDD"), m_id);
-        } else {
-            q.add(QStringLiteral("Insert into mezzi(Siglamezzo,tipomezzo,Targamezzo,Marca,Modello,immatricolazione,Telaio,"
-                                 "Stato,Revisione) values(:COD,:TIP,:TGA,:MRC,:MOD,:IMM,:TEL,:STA,:REV)"));
-        }
-        m_fields.bind(q);
-        if (id == 0) id = insertWithKey(q);
-        else q.exec();
-        commit(kDb3);
-    } catch (...) {
-        // Nothing of this save is kept, the key stays as it was, and it can be tried again
-        // once corrected.
-        try {
-            rollback(kDb3);
-        } catch (...) {
-            // The connection is lost: the server drops what was not committed; the error
-            // shown is the one that stopped the save.
-        }
-        vlm::disconnect(kDb3);
-        Button3->setEnabled(true);
-        throw;
+    // Nothing of this save is kept, the key stays as it was, and it can be tried again once
+    // corrected.
+    Transaction t(kDb3);
+    t.onRollback([this] { Button3->setEnabled(true); });
+    Query q(kDb3);
+    if (m_id != 0) {
+        q.add(QStringLiteral("Update mezzi set Siglamezzo=:COD,tipomezzo=:TIP,Targamezzo=:TGA,Marca=:MRC,Modello=:MOD,"
+                             "immatricolazione=:IMM,Telaio=:TEL,Stato=:STA,Revisione=:REV where ID=:IDD"));
+        q.bindInt(QStringLiteral("IDD"), m_id);
+    } else {
+        q.add(QStringLiteral("Insert into mezzi(Siglamezzo,tipomezzo,Targamezzo,Marca,Modello,immatricolazione,Telaio,"
+                             "Stato,Revisione) values(:COD,:TIP,:TGA,:MRC,:MOD,:IMM,:TEL,:STA,:REV)"));
     }
+    m_fields.bind(q);
+    if (id == 0) id = insertWithKey(q);
+    else q.exec();
+    t.commit();
     // The new vehicle is the one the boxes now show: a further "Salva" changes it instead
     // of storing it a second time.
     m_id = id;

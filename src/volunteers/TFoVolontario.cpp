@@ -894,74 +894,65 @@ void TFoVolontario::Button1Click()
     const bool nuovo = m_id < 1;
     qint64 id = m_id;
     QList<int> keyed;  // clothing rows that took a key in this save
-    try {
-        startTransaction(kDB);
-        if (nuovo) id = insertWithKey(SQL1);
-        else SQL1.exec();
-
-        // 6. Clothing: each row written; a new row takes its key, so that a further save
-        // updates it instead of adding it again.
-        for (int r = 0; r < m_vestiti->rowCount(); ++r) {
-            Query v(kDB);
-            const qint64 idRow = m_vestiti->integer(r, QStringLiteral("ID"));
-            if (idRow != 0) {
-                v.add(QStringLiteral("UPDATE Vestiti SET CAPO=:CPO,TAGLIA=:TGL,DATACONS=:DTC,DATARESO=:DTR WHERE ID=:IDA"));
-                v.bindInt(QStringLiteral("IDA"), idRow);
-            } else {
-                v.add(QStringLiteral("INSERT INTO Vestiti(IDV,CAPO,TAGLIA,DATACONS,DATARESO) VALUES(:IDV,:CPO,:TGL,:DTC,:DTR)"));
-                v.bindInt(QStringLiteral("IDV"), id);
-            }
-            v.bindText(QStringLiteral("CPO"), m_vestiti->text(r, QStringLiteral("CAPO")));
-            v.bindText(QStringLiteral("TGL"), m_vestiti->text(r, QStringLiteral("TAGLIA")));
-            for (const auto &[param, field] : {std::pair{"DTC", "DATACONS"}, std::pair{"DTR", "DATARESO"}}) {
-                const QDateTime dt = m_vestiti->value(r, QString::fromLatin1(field)).toDateTime();
-                if (dt.isValid()) v.bindDateTime(QString::fromLatin1(param), dt);
-                else v.bindNull(QString::fromLatin1(param));
-            }
-            if (idRow == 0) {
-                m_vestiti->set(r, QStringLiteral("ID"), insertWithKey(v));
-                keyed << r;
-            } else {
-                v.exec();
-            }
-        }
-
-        // 7. Availability: one row per ticked slot, none for the others.
-        Query s(kDB), w(kDB), del(kDB);
-        s.add(QStringLiteral("SELECT ID FROM disponibilita where IDV=:IDV AND IDT=:IDT"));
-        w.add(QStringLiteral("INSERT INTO disponibilita(IDV,IDT) VALUES(:IDV,:IDT)"));
-        del.add(QStringLiteral("DELETE FROM disponibilita where IDV=:IDV AND IDT=:IDT"));
-        for (int i = 0; i < CheckListBox1->count(); ++i) {
-            QListWidgetItem *item = CheckListBox1->item(i);
-            const qint64 key = slotKey(item->text());
-            if (key <= 0) continue;
-            if (item->checkState() == Qt::Checked) {
-                s.bindInt(QStringLiteral("IDV"), id).bindInt(QStringLiteral("IDT"), key);
-                s.open();
-                const bool missing = s.isEmpty();
-                s.close();
-                if (missing) {
-                    w.bindInt(QStringLiteral("IDV"), id).bindInt(QStringLiteral("IDT"), key);
-                    w.exec();
-                }
-            } else {
-                del.bindInt(QStringLiteral("IDV"), id).bindInt(QStringLiteral("IDT"), key);
-                del.exec();
-            }
-        }
-        commit(kDB);
-    } catch (...) {
-        try {
-            rollback(kDB);
-        } catch (...) {
-            // The connection is lost: the server drops what was not committed, and the
-            // error that matters is the one that stopped the save, shown below.
-        }
-        vlm::disconnect(kDB);
-        // Rolled back: the rows keyed in this save are new rows again.
+    Transaction t(kDB);
+    // Rolled back: the rows keyed in this save are new rows again.
+    t.onRollback([&] {
         for (int r : keyed) m_vestiti->set(r, QStringLiteral("ID"), 0);
-        throw;
+    });
+    if (nuovo) id = insertWithKey(SQL1);
+    else SQL1.exec();
+
+    // 6. Clothing: each row written; a new row takes its key, so that a further save
+    // updates it instead of adding it again.
+    for (int r = 0; r < m_vestiti->rowCount(); ++r) {
+        Query v(kDB);
+        const qint64 idRow = m_vestiti->integer(r, QStringLiteral("ID"));
+        if (idRow != 0) {
+            v.add(QStringLiteral("UPDATE Vestiti SET CAPO=:CPO,TAGLIA=:TGL,DATACONS=:DTC,DATARESO=:DTR WHERE ID=:IDA"));
+            v.bindInt(QStringLiteral("IDA"), idRow);
+        } else {
+            v.add(QStringLiteral("INSERT INTO Vestiti(IDV,CAPO,TAGLIA,DATACONS,DATARESO) VALUES(:IDV,:CPO,:TGL,:DTC,:DTR)"));
+            v.bindInt(QStringLiteral("IDV"), id);
+        }
+        v.bindText(QStringLiteral("CPO"), m_vestiti->text(r, QStringLiteral("CAPO")));
+        v.bindText(QStringLiteral("TGL"), m_vestiti->text(r, QStringLiteral("TAGLIA")));
+        for (const auto &[param, field] : {std::pair{"DTC", "DATACONS"}, std::pair{"DTR", "DATARESO"}}) {
+            const QDateTime dt = m_vestiti->value(r, QString::fromLatin1(field)).toDateTime();
+            if (dt.isValid()) v.bindDateTime(QString::fromLatin1(param), dt);
+            else v.bindNull(QString::fromLatin1(param));
+        }
+        if (idRow == 0) {
+            m_vestiti->set(r, QStringLiteral("ID"), insertWithKey(v));
+            keyed << r;
+        } else {
+            v.exec();
+        }
     }
+
+    // 7. Availability: one row per ticked slot, none for the others.
+    Query s(kDB), w(kDB), del(kDB);
+    s.add(QStringLiteral("SELECT ID FROM disponibilita where IDV=:IDV AND IDT=:IDT"));
+    w.add(QStringLiteral("INSERT INTO disponibilita(IDV,IDT) VALUES(:IDV,:IDT)"));
+    del.add(QStringLiteral("DELETE FROM disponibilita where IDV=:IDV AND IDT=:IDT"));
+    for (int i = 0; i < CheckListBox1->count(); ++i) {
+        QListWidgetItem *item = CheckListBox1->item(i);
+        const qint64 key = slotKey(item->text());
+        if (key <= 0) continue;
+        if (item->checkState() == Qt::Checked) {
+            s.bindInt(QStringLiteral("IDV"), id).bindInt(QStringLiteral("IDT"), key);
+            s.open();
+            const bool missing = s.isEmpty();
+            s.close();
+            if (missing) {
+                w.bindInt(QStringLiteral("IDV"), id).bindInt(QStringLiteral("IDT"), key);
+                w.exec();
+            }
+        } else {
+            del.bindInt(QStringLiteral("IDV"), id).bindInt(QStringLiteral("IDT"), key);
+            del.exec();
+        }
+    }
+    t.commit();
     // 8. The connection is closed; the window now shows the stored person.
     vlm::disconnect(kDB);
     if (nuovo) {
