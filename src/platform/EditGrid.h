@@ -28,6 +28,13 @@ struct EditColumn {
     // A date cell that refuses a text that is no date without the error box (the cell
     // simply keeps its value, as where a wrong day is common and harmless).
     bool quietRefusal = false;
+
+    // Named settings in place of positional ones:
+    //   EditColumn{"CONSEGNA", "DATACONS", 100}.dateCell(EditColumn::Quiet)
+    enum Refusal { Box, Quiet };
+    EditColumn &withPicks(std::function<QStringList()> fn) { pickList = std::move(fn); return *this; }
+    EditColumn &dateCell(Refusal r = Box) { date = true; quietRefusal = r == Quiet; return *this; }
+    EditColumn &readOnly() { editable = false; return *this; }
 };
 
 class EditGridModel : public QAbstractTableModel {

@@ -213,10 +213,10 @@ TFoVolontario::TFoVolontario(QWidget *parent) : RecordWindow(parent)
         .addText(QStringLiteral("TAGLIA"), 5)
         .addField(QStringLiteral("DATACONS"), FieldType::DateTime)
         .addField(QStringLiteral("DATARESO"), FieldType::DateTime);
-    GridVestiti->setColumns({{QStringLiteral("CAPO FORNITO"), QStringLiteral("CAPO"), 175, true, capi},
+    GridVestiti->setColumns({EditColumn{QStringLiteral("CAPO FORNITO"), QStringLiteral("CAPO"), 175}.withPicks(capi),
                              {QStringLiteral("TAGLIA"), QStringLiteral("TAGLIA"), 64},
-                             {QStringLiteral("CONSEGNA"), QStringLiteral("DATACONS"), 100, true, {}, true, true},
-                             {QStringLiteral("RESO"), QStringLiteral("DATARESO"), 100, true, {}, true, true}});
+                             EditColumn{QStringLiteral("CONSEGNA"), QStringLiteral("DATACONS"), 100}.dateCell(EditColumn::Quiet),
+                             EditColumn{QStringLiteral("RESO"), QStringLiteral("DATARESO"), 100}.dateCell(EditColumn::Quiet)});
     GridVestiti->setEditTriggers(GridVestiti->editTriggers() | QAbstractItemView::SelectedClicked);
     GridVestiti->setSelectionMode(QAbstractItemView::ExtendedSelection);
     GridVestiti->horizontalHeader()->setStretchLastSection(false);

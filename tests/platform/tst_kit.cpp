@@ -339,9 +339,9 @@ void TstKit::editGridPickListsDatesAndKeys()
     auto *g = new EditGrid(&w);
     g->table()->addText(QStringLiteral("NOME"), 30).addDate(QStringLiteral("DATA")).addInt(QStringLiteral("ID"));
     QStringList nomi{QStringLiteral("Rossi Mario"), QStringLiteral("Verdi Ugo")};
-    g->setColumns({{QStringLiteral("Volontario"), QStringLiteral("NOME"), 200, true, [&nomi] { return nomi; }},
-                   {QStringLiteral("Data"), QStringLiteral("DATA"), 100, true, {}, true},
-                   {QStringLiteral("ID"), QStringLiteral("ID"), 50, false}});
+    g->setColumns({EditColumn{QStringLiteral("Volontario"), QStringLiteral("NOME"), 200}.withPicks([&nomi] { return nomi; }),
+                   EditColumn{QStringLiteral("Data"), QStringLiteral("DATA"), 100}.dateCell(),
+                   EditColumn{QStringLiteral("ID"), QStringLiteral("ID"), 50}.readOnly()});
     int wanted = 0;
     QObject::connect(g, &EditGrid::newRowWanted, g, [&] {
         ++wanted;
