@@ -632,31 +632,34 @@ QString TFoVolontario::extraState() const
     return t == m_slotsShown ? QString() : t;
 }
 
+// A history tab: the rows of `q` (its parameters bound) into the tab's grid. Emptied also
+// when nothing is returned, so that a row removed meanwhile does not stay; a new person has
+// no history (0 also marks an empty crew place), and nothing is asked for it.
+void TFoVolontario::showHistory(GridModel *model, Query &q, const QList<QPair<QString, QString>> &columnToField)
+{
+    if (m_id <= 0) {
+        model->table()->clear();
+        model->refresh();
+        return;
+    }
+    model->readFrom(q, columnToField);
+}
+
 void TFoVolontario::TabTitoliShow()
 {
-    m_titoli->clear();
-    m_titoliModel->refresh();
-    if (m_id <= 0) return;  // a new person has no history (0 also marks an empty crew place)
     Query q(kDB);
     q.add(QStringLiteral("select * from Titolic where idvolontario=:IDV order by dataesame desc"));
     q.bindInt(QStringLiteral("IDV"), m_id);
-    q.open();
-    m_titoli->fillFrom(q, {{QStringLiteral("DESCRIZIONE"), QStringLiteral("TITOLO")},
+    showHistory(m_titoliModel, q, {{QStringLiteral("DESCRIZIONE"), QStringLiteral("TITOLO")},
                            {QStringLiteral("DATAESAME"), QStringLiteral("DATA")},
                            {QStringLiteral("LUOGO"), QStringLiteral("LUOGO")},
                            {QStringLiteral("TIP"), QStringLiteral("TIP")},
                            {QStringLiteral("NMRATTESTATO"), QStringLiteral("NMRATTESTATO")},
                            {QStringLiteral("ID"), QStringLiteral("ID")}});
-    q.close();
-    m_titoliModel->refresh();
 }
 
 void TFoVolontario::TabAttivitaShow()
 {
-    // Emptied also when nothing is returned, so that a row removed meanwhile does not stay.
-    m_attivita->clear();
-    m_attivitaModel->refresh();
-    if (m_id <= 0) return;  // a new person has no history (0 also marks an empty crew place)
     ConnectionScope scope(kDB);
     Query q(kDB);
     q.add(QStringLiteral(
@@ -665,14 +668,11 @@ void TFoVolontario::TabAttivitaShow()
         "Attivita.ID=incontri.IDATTIVITA  left join Elenchi EL1 on EL1.CODICE=incontri.TIPO and EL1.TIPO='I' left join "
         "Elenchi EL2 ON EL2.CODICE=Attivita.CODICE and EL2.TIPO='C' where IDVOLONTARIO=:IDV order by DATA DESC"));
     q.bindInt(QStringLiteral("IDV"), m_id);
-    q.open();
-    m_attivita->fillFrom(q, {{QStringLiteral("ATTIV"), QStringLiteral("ATTIVITA")},
+    showHistory(m_attivitaModel, q, {{QStringLiteral("ATTIV"), QStringLiteral("ATTIVITA")},
                              {QStringLiteral("TIPOS"), QStringLiteral("ATTESTATO")},
                              {QStringLiteral("DATA"), QStringLiteral("DATA")},
                              {QStringLiteral("LUOGO"), QStringLiteral("LUOGO")},
                              {QStringLiteral("RISULTATO"), QStringLiteral("RISULTATO")}});
-    q.close();
-    m_attivitaModel->refresh();
 }
 
 void TFoVolontario::TabServiziShow()
@@ -680,9 +680,6 @@ void TFoVolontario::TabServiziShow()
     // Start and duration are computed with ADDTIME/TIMEDIFF: adding or subtracting TIME
     // values with + and - works on their digits as numbers (10:15 - 08:30 is no time at
     // all). A shift that ends past midnight lasts until the end time of the next day.
-    m_servizi->clear();
-    m_serviziModel->refresh();
-    if (m_id <= 0) return;  // a new person has no history (0 also marks an empty crew place)
     Query q(kDB);
     q.add(QStringLiteral(
         "select entrata,tipo,tempo Durata from cartellini where codice =:COD  union select "
@@ -692,34 +689,25 @@ void TFoVolontario::TabServiziShow()
         "tipo,cast(TIMEDIFF(ADDTIME(cast(oraf as time),IF(cast(oraf as time)<cast(orai as time),'24:00:00','00:00:00')),"
         "cast(orai as time)) as time) Durata from Turni where IDV=:COD order by entrata desc "));
     q.bindInt(QStringLiteral("COD"), m_id);
-    q.open();
-    m_servizi->fillFrom(q, {{QStringLiteral("entrata"), QStringLiteral("ENTRATA")},
+    showHistory(m_serviziModel, q, {{QStringLiteral("entrata"), QStringLiteral("ENTRATA")},
                             {QStringLiteral("tipo"), QStringLiteral("TIPO")},
                             {QStringLiteral("Durata"), QStringLiteral("Durata")}});
-    q.close();
-    m_serviziModel->refresh();
 }
 
 void TFoVolontario::TabServiziHide() { vlm::disconnect(kDB); }
 
 void TFoVolontario::TabAssegnatiShow()
 {
-    m_assegnati->clear();
-    m_assegnatiModel->refresh();
-    if (m_id <= 0) return;  // a new person has no history (0 also marks an empty crew place)
     Query q(kDB);
     q.add(QStringLiteral("Select * from servizic where (idVolontario1=:COD or IdAutista=:COD or IdVolontario2=:COD or "
                          "IdVolontario3=:COD) and dataservizio >= current_date order by dataservizio"));
     q.bindInt(QStringLiteral("COD"), m_id);
-    q.open();
-    m_assegnati->fillFrom(q, {{QStringLiteral("dataservizio"), QStringLiteral("Data")},
+    showHistory(m_assegnatiModel, q, {{QStringLiteral("dataservizio"), QStringLiteral("Data")},
                               {QStringLiteral("orariopartenza"), QStringLiteral("OrarioPartenza")},
                               {QStringLiteral("Durata"), QStringLiteral("Durata")},
                               {QStringLiteral("luogoprelievo"), QStringLiteral("Partenza")},
                               {QStringLiteral("destinazionepz"), QStringLiteral("Destinazione")},
                               {QStringLiteral("siglamezzo"), QStringLiteral("SiglaMezzo")}});
-    q.close();
-    m_assegnatiModel->refresh();
 }
 
 void TFoVolontario::openTitolo(qint64 idTitolo)

@@ -11,7 +11,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
-namespace vlm { class DBGrid; class GridModel; class GridTable; class MaskEdit; }
+namespace vlm { class DBGrid; class GridModel; class GridTable; class MaskEdit; class Query; }
 
 // The record of one person of the register: personal data, role and preferences, identity
 // documents, the organisation's driving licence, login and permission levels, notes, the
@@ -160,5 +160,6 @@ private:
     // The fields read by the load and bound by the save.
     vlm::Binding m_fields;
     QString slotTicks() const;
+    void showHistory(vlm::GridModel *model, vlm::Query &q, const QList<QPair<QString, QString>> &columnToField);
     QString m_slotsShown;  // the ticks as read or last saved
 };
