@@ -159,6 +159,6 @@ void TFoAttivita::Button1Click()
 void TFoAttivita::DBGrid1DblClick()
 {
     const int r = DBGrid1->currentRow();
-    if (r < 0 || r >= m_table->rowCount()) return;
+    if (r < 0) return;
     openSession(m_table->integer(r, QStringLiteral("ID")), true);
 }

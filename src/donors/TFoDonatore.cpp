@@ -290,7 +290,7 @@ void TFoDonatore::Button2Click() { Panel1->show(); }
 void TFoDonatore::DBGrid1DblClick()
 {
     const int r = DBGrid1->currentRow();
-    if (r < 0 || r >= m_donazioni->rowCount()) return;
+    if (r < 0) return;
     // The panel is filled to add a donation like this one: the type as its code, which
     // the drop-down offers and the table stores, not the description the grid shows.
     Query q(kDB);

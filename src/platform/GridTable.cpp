@@ -723,7 +723,7 @@ GridTable *DBGrid::table() const { return m_model ? m_model->table() : nullptr; 
 int DBGrid::currentRow() const
 {
     const QModelIndex i = currentIndex();
-    return i.isValid() ? i.row() : -1;
+    return i.isValid() && (!m_model || i.row() < m_model->table()->rowCount()) ? i.row() : -1;
 }
 
 void DBGrid::setCurrentRow(int row)

@@ -256,7 +256,7 @@ public:
     void setGridModel(GridModel *m);
     GridModel *gridModel() const { return m_model; }
     GridTable *table() const;  // the model's table
-    int currentRow() const;  // -1 when none
+    int currentRow() const;  // -1 when none (or past the table's rows)
     void setCurrentRow(int row);
     void setSortField(const QString &title, const QString &field) { m_sortMap.insert(title, field); }
     void setTitleClick(std::function<void(const QString &field)> fn) { m_titleClick = std::move(fn); }

@@ -29,8 +29,8 @@ QMetaObject::Connection on(Sender *sender, Signal signal, QObject *context, Fn f
 
 // The same with a handler of the window that takes no arguments:
 //   vlm::on(Button2, &QPushButton::clicked, this, &TFoX::Button2Click);
-template <typename Sender, typename Signal, typename Window>
-QMetaObject::Connection on(Sender *sender, Signal signal, Window *window, void (Window::*handler)())
+template <typename Sender, typename Signal, typename Window, typename R>
+QMetaObject::Connection on(Sender *sender, Signal signal, Window *window, R (Window::*handler)())
 {
     return QObject::connect(sender, signal, window, [window, handler](auto &&...) { guard([=] { (window->*handler)(); }); });
 }

@@ -94,6 +94,18 @@ ListLayout &ListLayout::add(QWidget *w, int size)
     return *this;
 }
 
+ListLayout &ListLayout::stretch(QWidget *w)
+{
+    m_slots.append({m_area, w, nullptr, -1});
+    return *this;
+}
+
+ListLayout &ListLayout::beside(QWidget *w, int width)
+{
+    m_slots.append({m_area, w, nullptr, width, true});
+    return *this;
+}
+
 ListLayout &ListLayout::labeled(QWidget *label, QWidget *box)
 {
     m_slots.append({m_area, box, label, 0});
@@ -122,10 +134,24 @@ void ListLayout::apply(QWidget *window) const
     m_grid->setGeometry(m, gridTop, qMax(0, gridRight - m), qMax(0, gridBottom - gridTop));
 
     constexpr int kGap = 8;  // between two controls of a strip or of the column
+    // What a stretched control of a strip has: the grid's width less the others and the gaps.
+    auto widthOf = [](const Slot &s) { return !s.w ? s.size : (s.size ? s.size : s.w->sizeHint().width()); };
+    int topLeft = gridRight - m, bottomLeft = gridRight - m;
+    for (const Slot &s : m_slots) {
+        if (s.area == Column || s.size < 0) continue;
+        (s.area == Top ? topLeft : bottomLeft) -= widthOf(s) + kGap;
+    }
     int y = m_columnTop >= 0 ? m_columnTop : gridTop;
+    QWidget *last = nullptr;  // the column's control placed last
     // Strips: left to right, or right to left from the right edge.
     int topX = m_topFromRight ? w - m : m, bottomX = m_bottomFromRight ? w - m : m;
     for (const Slot &s : m_slots) {
+        if (s.area == Column && s.beside && last) {
+            const QRect r = last->geometry();
+            last->setGeometry(r.x(), r.y(), r.width() - s.size - kGap, r.height());
+            s.w->setGeometry(r.right() + 1 - s.size, r.y(), s.size, r.height());
+            continue;
+        }
         if (s.area == Column) {
             if (!s.w) {
                 y += s.size;
@@ -137,6 +163,7 @@ void ListLayout::apply(QWidget *window) const
             }
             const int bh = s.size ? s.size : (s.label ? 28 : s.w->sizeHint().height());
             s.w->setGeometry(colX, y, m_columnWidth, bh);
+            last = s.w;
             y += bh + (s.label ? 12 : kGap + 2);
             continue;
         }
@@ -145,7 +172,7 @@ void ListLayout::apply(QWidget *window) const
         const bool fromRight = top ? m_topFromRight : m_bottomFromRight;
         const int sh = top ? m_topHeight : m_bottomHeight;
         const int sy = top ? m : h - m - sh;
-        const int sw = !s.w ? s.size : (s.size ? s.size : s.w->sizeHint().width());
+        const int sw = s.size >= 0 ? widthOf(s) : qMax(0, top ? topLeft : bottomLeft);
         if (fromRight) x -= sw;
         if (s.w) s.w->setGeometry(x, sy, sw, sh);
         x += fromRight ? -kGap : sw + kGap;
@@ -162,12 +189,7 @@ void ListLayout::apply(QWidget *window) const
     }
 }
 
-int ListWindow::currentRow() const
-{
-    if (!m_grid || !m_grid->gridModel()) return -1;
-    const int r = m_grid->currentRow();
-    return r < m_grid->gridModel()->table()->rowCount() ? r : -1;
-}
+int ListWindow::currentRow() const { return m_grid ? m_grid->currentRow() : -1; }
 
 void ListWindow::setListLayout(const ListLayout &layout)
 {

@@ -80,6 +80,11 @@ public:
     ListLayout &bottom(int height, bool fromRight = false);
     // A control `size` high in the column, or wide in a strip (0: the control's own).
     ListLayout &add(QWidget *w, int size = 0);
+    // In a strip: a control as wide as what the others leave of the grid's width.
+    ListLayout &stretch(QWidget *w);
+    // In the column: a control `width` wide at the right end of the row of the one before,
+    // which gives up that room.
+    ListLayout &beside(QWidget *w, int width);
     // A caption over its box, in the column.
     ListLayout &labeled(QWidget *label, QWidget *box);
     ListLayout &buttons(const QList<QWidget *> &buttons, int size = 0);
@@ -93,7 +98,8 @@ private:
         Area area;
         QWidget *w = nullptr;  // none: a space
         QWidget *label = nullptr;
-        int size = 0;
+        int size = 0;  // -1: stretched
+        bool beside = false;
     };
     DBGrid *m_grid;
     int m_margin = 8;

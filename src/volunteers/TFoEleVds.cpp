@@ -125,6 +125,7 @@ TFoEleVds::TFoEleVds(QWidget *parent) : ListWindow(parent)
                       .labeled(label("Label4"), ComboBox1)
                       .labeled(label("Label5"), MaskEdit1)
                       .labeled(label("Label7"), ComboBox2)
+                      .beside(CheckBox2, 52)  // "No" beside the interest it negates
                       .add(Label6, 44)
                       .buttons({Button1, Button2, Button3, Button4, Button5}, 32));
 }
@@ -147,10 +148,6 @@ bool TFoEleVds::eventFilter(QObject *o, QEvent *e)
 void TFoEleVds::resizeEvent(QResizeEvent *e)
 {
     ListWindow::resizeEvent(e);
-    // "No" beside the interest it negates.
-    const QRect interessi = ComboBox2->geometry();
-    ComboBox2->setGeometry(interessi.x(), interessi.y(), interessi.width() - 60, interessi.height());
-    CheckBox2->setGeometry(interessi.right() - 51, interessi.y(), 52, interessi.height());
     // Name and role keep their widths; the other columns follow the font the layout chose.
     const QFontMetrics fm(DBGrid1->font());
     const int data = fm.horizontalAdvance(QStringLiteral("00/00/0000")) + 14;

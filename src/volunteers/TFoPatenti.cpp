@@ -90,7 +90,7 @@ TFoPatenti::TFoPatenti(int livello, QWidget *parent)
                       .margin(12)
                       .top(26)
                       .add(Label1, 50)
-                      .add(Edit1, 200)
+                      .stretch(Edit1)
                       .column(150, 10)
                       .labeled(Label2, ComboBox1)
                       .labeled(Label3, ComboBox2)
@@ -99,13 +99,6 @@ TFoPatenti::TFoPatenti(int livello, QWidget *parent)
 }
 
 TFoPatenti::~TFoPatenti() = default;
-
-void TFoPatenti::resizeEvent(QResizeEvent *e)
-{
-    ListWindow::resizeEvent(e);
-    // The name box reaches the grid's right edge.
-    Edit1->setGeometry(Edit1->x(), Edit1->y(), DBGrid1->geometry().right() + 1 - Edit1->x(), Edit1->height());
-}
 
 void TFoPatenti::FormCreate()
 {

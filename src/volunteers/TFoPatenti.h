@@ -55,7 +55,6 @@ public:
 
 protected:
     void reload() override { FormShow(); }
-    void resizeEvent(QResizeEvent *e) override;
 
 private:
     void bindFilters(vlm::Query &q) const;

@@ -730,14 +730,14 @@ void TFoVolontario::Button2Click() { openTitolo(0); }
 void TFoVolontario::DBGrid1DblClick()
 {
     const int r = DBGrid1->currentRow();
-    if (r < 0 || r >= m_titoli->rowCount()) return;
+    if (r < 0) return;
     openTitolo(m_titoli->integer(r, QStringLiteral("ID")));
 }
 
 void TFoVolontario::Button3Click()
 {
     const int r = DBGrid1->currentRow();
-    if (r < 0 || r >= m_titoli->rowCount()) return;
+    if (r < 0) return;
     TFoTitoli::deleteQualification(m_titoli->text(r, QStringLiteral("TIP")), m_titoli->integer(r, QStringLiteral("ID")));
 }
 
