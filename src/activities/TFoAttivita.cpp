@@ -68,13 +68,6 @@ TFoAttivita::TFoAttivita(qint64 id, QWidget *parent) : RecordWindow(parent), m_i
 
 TFoAttivita::~TFoAttivita() = default;
 
-void TFoAttivita::showEvent(QShowEvent *e)
-{
-    RecordWindow::showEvent(e);
-    if (!e->spontaneous()) guard([this] { FormShow(); });
-}
-
-
 void TFoAttivita::FormShow()
 {
     if (m_id > 0) {

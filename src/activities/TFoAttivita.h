@@ -53,7 +53,7 @@ public:
     void DBGrid1DblClick();   // open the selected session
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void load() override { FormShow(); }
     void saveRecord() override { Button3Click(); }
 
 private:

@@ -131,12 +131,6 @@ TFoEvento::~TFoEvento() = default;
 
 GridTable *TFoEvento::table() const { return DBGrid1->table(); }
 
-void TFoEvento::showEvent(QShowEvent *e)
-{
-    RecordWindow::showEvent(e);
-    if (!e->spontaneous()) guard([this] { FormShow(); });
-}
-
 void TFoEvento::mostraOrari(bool visibili)
 {
     for (QWidget *w : {static_cast<QWidget *>(Label3), static_cast<QWidget *>(Label4),

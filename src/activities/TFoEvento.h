@@ -67,7 +67,7 @@ public:
     int Tb1NewRecord();
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void load() override { FormShow(); }
     void saveRecord() override { Button3Click(); }
 
 private:

@@ -38,6 +38,7 @@ TFoIncontri::TFoIncontri(qint64 idAttivita, qint64 id, QWidget *parent)
     : RecordWindow(parent), m_idAttivita(idAttivita), m_id(id)
 {
     setObjectName(QStringLiteral("TFoIncontri"));
+    setLoad(Load::FirstShow);
     setWindowTitle(QStringLiteral("FoIncontri"));
     setFixedSize(620, 520);
 
@@ -95,15 +96,6 @@ TFoIncontri::~TFoIncontri() = default;
 GridTable *TFoIncontri::table() const { return DBGrid1->table(); }
 
 void TFoIncontri::selectRow(int row) { DBGrid1->setCurrentIndex(DBGrid1->model()->index(row, 0)); }
-
-void TFoIncontri::showEvent(QShowEvent *e)
-{
-    RecordWindow::showEvent(e);
-    if (!e->spontaneous() && !m_attivato) {
-        m_attivato = true;
-        guard([this] { FormActivate(); });
-    }
-}
 
 void TFoIncontri::FormActivate()
 {

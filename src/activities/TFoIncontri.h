@@ -55,7 +55,7 @@ public:
     int Tb1NewRecord();
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void load() override { FormActivate(); }
     void saveRecord() override { Button3Click(); }
 
 private:
@@ -66,5 +66,4 @@ private:
     vlm::Binding m_fields;
     QStringList m_nomi;
     QStringList m_risultati;
-    bool m_attivato = false;
 };

@@ -23,6 +23,7 @@ using namespace vlm;
 TFoDonatore::TFoDonatore(QWidget *parent) : RecordWindow(parent)
 {
     setObjectName(QStringLiteral("TFoDonatore"));
+    setLoad(Load::FirstShow);
     setWindowTitle(QStringLiteral("FoDonatore"));
     setFixedSize(720, 530);
 
@@ -165,14 +166,6 @@ void TFoDonatore::setGruppi(const QStringList &items)
     ComboBox4->addItems(items);
     ComboBox4->setCurrentIndex(-1);
     ComboBox4->setEditText(t);
-}
-
-void TFoDonatore::showEvent(QShowEvent *e)
-{
-    RecordWindow::showEvent(e);
-    if (m_loaded) return;
-    m_loaded = true;
-    guard([this] { FormShow(); });
 }
 
 void TFoDonatore::FormShow()

@@ -76,13 +76,12 @@ public:
     void DBGrid1DblClick();
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void load() override { FormShow(); }
     void saveRecord() override;
 
 private:
     qint64 m_id = 0;
     int m_livello = 0;
-    bool m_loaded = false;
     QWidget *m_lastTab = nullptr;
     vlm::GridTable *m_donazioni;
     vlm::GridModel *m_model;

@@ -323,7 +323,9 @@ void DumpReader::finish()
 void DumpReader::line(const char *s, qint64 n)
 {
     ++m_lineNo;
-    if (n > 0 && s[n - 1] == '\r') --n;
+    // A line ends with its carriage returns (a file saved on Windows, or passed through a
+    // tool that doubled them): every one of them, so that the text sent reads back the same.
+    while (n > 0 && s[n - 1] == '\r') --n;
     const bool atStart = m_lex == Lex::Code && !m_versioned && !m_hasCode;
     if (atStart) {
         m_code.clear();

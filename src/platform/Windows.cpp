@@ -10,6 +10,7 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QShowEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -226,6 +227,7 @@ void ListWindow::deleteCurrent(const QString &connection, const QStringList &tex
 void ListWindow::showEvent(QShowEvent *e)
 {
     ModuleWindow::showEvent(e);
+    if (e->spontaneous()) return;  // the window system's, not an opening or a return
     guard([this] { refreshLists(); });
     guard([this] { reload(); });
 }
@@ -282,6 +284,14 @@ void RecordWindow::closeDiscarding()
     m_discarding = true;
     close();
     m_discarding = false;
+}
+
+void RecordWindow::showEvent(QShowEvent *e)
+{
+    ModuleWindow::showEvent(e);
+    if (e->spontaneous() || (m_load == Load::FirstShow && m_loaded)) return;
+    m_loaded = true;
+    guard([this] { load(); });
 }
 
 bool RecordWindow::event(QEvent *e)

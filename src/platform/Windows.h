@@ -178,6 +178,15 @@ public:
     void reject() override;
 
 protected:
+    // Reads the record into the window, under the guard: on each show of the window (its
+    // opening, its return from a window opened in its place; not a show the window system
+    // makes), or only on the first one where the window says so. What it loads is what
+    // counts as saved.
+    virtual void load() {}
+    enum class Load { EveryShow, FirstShow };
+    void setLoad(Load when) { m_load = when; }
+    void showEvent(QShowEvent *e) override;
+
     // Saves the record as the window's "Salva" does; throws (DbError) when it cannot. A
     // save that stores everything calls markSaved().
     virtual void saveRecord() = 0;
@@ -189,6 +198,8 @@ private:
     QStringList state() const;
     QStringList m_saved;
     bool m_discarding = false;
+    Load m_load = Load::EveryShow;
+    bool m_loaded = false;
 };
 
 }  // namespace vlm

@@ -42,6 +42,7 @@ QVariant timeText(const QString &text, bool empty) { return empty ? QVariant() :
 TFoServizio::TFoServizio(QWidget *parent) : RecordWindow(parent)
 {
     setObjectName(QStringLiteral("TFoServizio"));
+    setLoad(Load::FirstShow);
     setWindowTitle(QStringLiteral("FoServizio"));
     build();
 }
@@ -215,14 +216,6 @@ void TFoServizio::build()
 }
 
 bool TFoServizio::sociale() const { return RadioButton1->isChecked(); }
-
-void TFoServizio::showEvent(QShowEvent *e)
-{
-    RecordWindow::showEvent(e);
-    if (m_shown) return;
-    m_shown = true;
-    guard([this] { FormShow(); });
-}
 
 void TFoServizio::FormShow()
 {

@@ -61,7 +61,7 @@ public:
     QString RisorsaLibera(const QString &tipo, const QString &risorsa);
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void load() override { FormShow(); }
     void saveRecord() override;
 
 private:
@@ -71,6 +71,5 @@ private:
     void sendCrewMails();
 
     qint64 m_id = 0;
-    bool m_shown = false;
     vlm::Binding m_fields;
 };

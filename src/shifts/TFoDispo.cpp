@@ -71,12 +71,6 @@ QList<QCheckBox *> TFoDispo::weekdays() const
     return {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7};
 }
 
-void TFoDispo::showEvent(QShowEvent *e)
-{
-    RecordWindow::showEvent(e);
-    guard([this] { FormShow(); });
-}
-
 void TFoDispo::FormShow()
 {
     if (m_id <= 0) return;

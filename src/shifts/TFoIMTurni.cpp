@@ -64,12 +64,6 @@ TFoIMTurni::TFoIMTurni(QWidget *parent) : RecordWindow(parent)
 
 void TFoIMTurni::saveRecord() { Button1Click(); }
 
-void TFoIMTurni::showEvent(QShowEvent *e)
-{
-    RecordWindow::showEvent(e);
-    guard([this] { FormShow(); });
-}
-
 void TFoIMTurni::ComboBox1Change() { MaskEdit1->setVisible(ComboBox1->currentText() == kGiorno); }
 
 void TFoIMTurni::FormShow()

@@ -36,7 +36,7 @@ public:
     static qint64 dayCode(const QString &text);
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void load() override { FormShow(); }
     void saveRecord() override;
 
 private:

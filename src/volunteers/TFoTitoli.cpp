@@ -63,12 +63,6 @@ bool TFoTitoli::deleteQualification(const QString &tip, qint64 id)
     return q.exec() > 0;
 }
 
-void TFoTitoli::showEvent(QShowEvent *e)
-{
-    RecordWindow::showEvent(e);
-    guard([this] { FormShow(); });
-}
-
 void TFoTitoli::FormShow()
 {
     Query q(kDB);

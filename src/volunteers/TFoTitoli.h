@@ -37,7 +37,7 @@ public:
     void Button1Click();
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void load() override { FormShow(); }
     void saveRecord() override;
 
 private:

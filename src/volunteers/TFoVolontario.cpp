@@ -407,13 +407,12 @@ QString TFoVolontario::defaultLogin(const QString &nome)
     return nome.left(blank) + nome.mid(blank + 1, 1);
 }
 
-void TFoVolontario::showEvent(QShowEvent *e)
+void TFoVolontario::load()
 {
-    RecordWindow::showEvent(e);
     // The current tab is shown again (the Informazioni tab runs its own handler first
     // when the window opens), then the record is read afresh.
     guard([this] { tabChanged(PageControl1->currentIndex()); });
-    guard([this] { FormActivate(); });
+    FormActivate();
 }
 
 void TFoVolontario::tabChanged(int index)

@@ -135,7 +135,7 @@ public:
     static QString defaultLogin(const QString &nome);
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void load() override;
     void saveRecord() override;
     // The availability ticks count as typed work once they differ from those shown.
     QString extraState() const override;
