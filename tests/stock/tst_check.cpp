@@ -78,9 +78,9 @@ void typeInto(TFoCheck &f, int row, int column, const QString &text)
     const QModelIndex i = f.model()->index(row, column);
     f.DBGrid1->setCurrentIndex(i);
     f.DBGrid1->edit(i);
-    // Editors closed before are hidden until they are deleted.
+    // The editor open on the grid; editors closed before are hidden until they are deleted.
     QWidget *ed = nullptr;
-    for (QWidget *w : f.DBGrid1->findChildren<QWidget *>(QStringLiteral("Editor") + f.model()->columns()[column].field))
+    for (QWidget *w : f.DBGrid1->viewport()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
         if (w->isVisible()) ed = w;
     QVERIFY(ed);
     if (auto *s = qobject_cast<QSpinBox *>(ed)) s->setValue(text.toInt());
@@ -127,6 +127,8 @@ private Q_SLOTS:
     void typingIntoTheGrid();
     void wrongDateKeepsTheCell();
     void titleClickSorts();
+    void escapeAsksForTypedRows_data();
+    void escapeAsksForTypedRows();
     void printedChecklist();
     void itemWithoutDateInMedicinesNotice();
 
@@ -401,6 +403,50 @@ void TstCheck::titleClickSorts()
     QCOMPARE(f.table()->text(0, "POSIZIONE"), QStringLiteral("X"));
     f.DBGrid1->clickTitle(3);
     QCOMPARE(f.table()->text(0, "POSIZIONE"), QStringLiteral("X"));
+}
+
+void TstCheck::escapeAsksForTypedRows_data()
+{
+    QTest::addColumn<bool>("typed");  // a row typed into the vehicle's list; else only the vehicle chosen
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("vehicle chosen, nothing typed") << false << 0 << false << false << 1;
+    QTest::newRow("typed, saved") << true << int(QMessageBox::Yes) << true << false << 2;
+    QTest::newRow("typed, dropped") << true << int(QMessageBox::No) << true << false << 1;
+    QTest::newRow("typed, kept open") << true << int(QMessageBox::Cancel) << true << true << 1;
+}
+
+void TstCheck::escapeAsksForTypedRows()
+{
+    QFETCH(bool, typed);
+    QFETCH(int, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, open);
+    QFETCH(int, stored);
+    const qint64 m1 = TestDb::addVehicle(QStringLiteral("AMB 01"));
+    const qint64 garze = addArticle(QStringLiteral("Garze"));
+    addItem(m1, garze, 10, QStringLiteral("Cassetto 1"));
+    TFoCheck f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.ComboBox1->setEditText(QStringLiteral("AMB 01"));
+    QCOMPARE(f.table()->rowCount(), 1);
+    if (typed) {
+        f.DBGrid1->setFocus();
+        f.DBGrid1->setCurrentIndex(f.model()->index(0, 0));
+        QTest::keyClick(f.DBGrid1, Qt::Key_Down);  // a new row
+        typeInto(f, 1, 1, QStringLiteral("Garze"));
+        typeInto(f, 1, 3, QStringLiteral("Zaino"));
+    }
+    Answerer a;
+    if (answer) a.answer(QMessageBox::StandardButton(answer));
+    QTest::keyClick(&f, Qt::Key_Escape);
+    QCOMPARE(a.texts(), asked ? QStringList{TFoCheck::saveQuestion()} : QStringList());
+    QCOMPARE(f.isVisible(), open);
+    QCOMPARE(TestDb::count(QStringLiteral("checklist"), QStringLiteral("IDM=%1").arg(m1)), qint64(stored));
+    if (open) QCOMPARE(rows(f).value(1), QStringLiteral("|Garze||Zaino|"));  // nothing typed is lost
 }
 
 void TstCheck::printedChecklist()
