@@ -162,6 +162,12 @@ void TFoCheck::appendRow()
 
 void TFoCheck::postEdit() { DBGrid1->commitEdits(); }
 
+void TFoCheck::reject()
+{
+    postEdit();
+    RecordWindow::reject();
+}
+
 void TFoCheck::setCell(int row, const QString &field, const QVariant &value)
 {
     EditGridModel *m = model();

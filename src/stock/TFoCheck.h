@@ -49,6 +49,9 @@ public:
     // Sets a cell as typing into it does (article names also set the description).
     void setCell(int row, const QString &field, const QVariant &value);
 
+    // The close box with a cell still being typed: the cell counts as typed.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent *e) override;
     void changeEvent(QEvent *e) override;

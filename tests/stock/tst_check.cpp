@@ -407,24 +407,27 @@ void TstCheck::titleClickSorts()
 
 void TstCheck::escapeAsksForTypedRows_data()
 {
-    QTest::addColumn<bool>("typed");  // a row typed into the vehicle's list; else only the vehicle chosen
+    // typed: 0 only the vehicle chosen, 1 a new row typed, 2 the stored row's position
+    // still in its cell editor when the close box is pressed.
+    QTest::addColumn<int>("typed");
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("asked");
     QTest::addColumn<bool>("open");
-    QTest::addColumn<int>("stored");
-    QTest::newRow("vehicle chosen, nothing typed") << false << 0 << false << false << 1;
-    QTest::newRow("typed, saved") << true << int(QMessageBox::Yes) << true << false << 2;
-    QTest::newRow("typed, dropped") << true << int(QMessageBox::No) << true << false << 1;
-    QTest::newRow("typed, kept open") << true << int(QMessageBox::Cancel) << true << true << 1;
+    QTest::addColumn<QStringList>("stored");  // the vehicle's positions, by key
+    QTest::newRow("vehicle chosen, nothing typed") << 0 << 0 << false << false << QStringList{"Cassetto 1"};
+    QTest::newRow("typed, saved") << 1 << int(QMessageBox::Yes) << true << false << QStringList{"Cassetto 1", "Zaino"};
+    QTest::newRow("typed, dropped") << 1 << int(QMessageBox::No) << true << false << QStringList{"Cassetto 1"};
+    QTest::newRow("typed, kept open") << 1 << int(QMessageBox::Cancel) << true << true << QStringList{"Cassetto 1"};
+    QTest::newRow("cell being typed, saved") << 2 << int(QMessageBox::Yes) << true << false << QStringList{"Vano"};
 }
 
 void TstCheck::escapeAsksForTypedRows()
 {
-    QFETCH(bool, typed);
+    QFETCH(int, typed);
     QFETCH(int, answer);
     QFETCH(bool, asked);
     QFETCH(bool, open);
-    QFETCH(int, stored);
+    QFETCH(QStringList, stored);
     const qint64 m1 = TestDb::addVehicle(QStringLiteral("AMB 01"));
     const qint64 garze = addArticle(QStringLiteral("Garze"));
     addItem(m1, garze, 10, QStringLiteral("Cassetto 1"));
@@ -433,19 +436,32 @@ void TstCheck::escapeAsksForTypedRows()
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     f.ComboBox1->setEditText(QStringLiteral("AMB 01"));
     QCOMPARE(f.table()->rowCount(), 1);
-    if (typed) {
-        f.DBGrid1->setFocus();
+    f.DBGrid1->setFocus();
+    if (typed == 1) {
         f.DBGrid1->setCurrentIndex(f.model()->index(0, 0));
         QTest::keyClick(f.DBGrid1, Qt::Key_Down);  // a new row
         typeInto(f, 1, 1, QStringLiteral("Garze"));
         typeInto(f, 1, 3, QStringLiteral("Zaino"));
     }
+    if (typed == 2) {
+        const QModelIndex i = f.model()->index(0, 3);
+        f.DBGrid1->setCurrentIndex(i);
+        f.DBGrid1->edit(i);
+        QLineEdit *ed = nullptr;
+        for (QLineEdit *w : f.DBGrid1->viewport()->findChildren<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly))
+            if (w->isVisible()) ed = w;
+        QVERIFY(ed);
+        ed->setText(QStringLiteral("Vano"));
+    }
     Answerer a;
     if (answer) a.answer(QMessageBox::StandardButton(answer));
-    QTest::keyClick(&f, Qt::Key_Escape);
+    if (typed == 2) f.close();
+    else QTest::keyClick(&f, Qt::Key_Escape);
     QCOMPARE(a.texts(), asked ? QStringList{TFoCheck::saveQuestion()} : QStringList());
     QCOMPARE(f.isVisible(), open);
-    QCOMPARE(TestDb::count(QStringLiteral("checklist"), QStringLiteral("IDM=%1").arg(m1)), qint64(stored));
+    QStringList posizioni;
+    for (const QString &item : ::stored(m1)) posizioni << item.section(QLatin1Char('|'), 3);
+    QCOMPARE(posizioni, stored);
     if (open) QCOMPARE(rows(f).value(1), QStringLiteral("|Garze||Zaino|"));  // nothing typed is lost
 }
 
