@@ -240,17 +240,13 @@ void TFoCheck::CarTabella()
     q.open();
     // The join repeats ID and QUANTITA: the checklist's come first, the article's carry
     // the suffix _1.
-    for (; !q.eof(); q.next()) {
-        const int r = m_table->append();
-        m_table->set(r, fQta, q.integer(QStringLiteral("QUANTITA")));
-        m_table->set(r, fCod, q.str(QStringLiteral("NOME")));
-        m_table->set(r, fDes, q.str(QStringLiteral("DESCRIZIONE")));
-        const QVariant sca = q.value(QStringLiteral("SCADENZA"));
-        m_table->set(r, fSca, sca.isNull() ? QVariant(QMetaType(QMetaType::QDate)) : QVariant(q.date(QStringLiteral("SCADENZA"))));
-        m_table->set(r, fPos, q.str(QStringLiteral("POSIZIONE")));
-        m_table->set(r, fId, q.integer(QStringLiteral("ID")));
-        m_table->set(r, fIdf, q.integer(QStringLiteral("IDF")));
-    }
+    m_table->fillFrom(q, {{QStringLiteral("QUANTITA"), fQta},
+                          {QStringLiteral("NOME"), fCod},
+                          {QStringLiteral("DESCRIZIONE"), fDes},
+                          {QStringLiteral("SCADENZA"), fSca},
+                          {QStringLiteral("POSIZIONE"), fPos},
+                          {QStringLiteral("ID"), fId},
+                          {QStringLiteral("IDF"), fIdf}});
     q.close();
     model()->refresh();
     if (m_table->rowCount() > 0) DBGrid1->setCurrentIndex(model()->index(0, 0));
