@@ -12,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QCompleter>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,16 +21,9 @@ using namespace vlm;
 
 TFoAttivita::TFoAttivita(qint64 id, QWidget *parent) : RecordWindow(parent), m_id(id)
 {
-    m_model = new GridModel(this);  // owns the table, outlives the grid
-    m_table = m_model->table();
     setObjectName(QStringLiteral("TFoAttivita"));
     setWindowTitle(QStringLiteral("FoAttivita"));
     setFixedSize(620, 500);
-
-    m_table->addInt(QStringLiteral("ID"))
-        .addText(QStringLiteral("TIPO"), 30)
-        .addText(QStringLiteral("DESCRIZIONE"), 50)
-        .addDate(QStringLiteral("DATA"));
 
     Form f(this);
     Label1 = f.label(QStringLiteral("Attività"), 16, 14, 70, 24);
@@ -50,14 +42,11 @@ TFoAttivita::TFoAttivita(qint64 id, QWidget *parent) : RecordWindow(parent), m_i
     Edit2 = f.edit("Edit2", 96, 157, 508);
 
     Label7 = f.label(QStringLiteral("Incontri"), 16, 196, 100, 24);
-    DBGrid1 = new DBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setGeometry(16, 222, 588, 222);
-    m_model->setColumns({{QStringLiteral("TIPO"), QStringLiteral("TIPO"), 180},
-                         {QStringLiteral("DATA"), QStringLiteral("DATA"), 90},
-                         {QStringLiteral("DESCRIZIONE"), QStringLiteral("DESCRIZIONE"), 280}});
-    DBGrid1->setGridModel(m_model);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1 = f.grid("DBGrid1", {col::text("TIPO", 30, 180), col::date("DATA", 90), col::text("DESCRIZIONE", 50, 280),
+                                 col::integer("ID").hidden()},
+                     16, 222, 588, 222);
+    m_model = DBGrid1->gridModel();
+    m_table = DBGrid1->table();
 
     Button1 = f.button("Button1", QStringLiteral(" + "), 16, 456, 60);
     Button3 = f.button("Button3", QStringLiteral("Salva"), 494, 456, 110);
@@ -72,19 +61,16 @@ TFoAttivita::TFoAttivita(qint64 id, QWidget *parent) : RecordWindow(parent), m_i
         .text(QStringLiteral("DESCRIZIONE"), QStringLiteral("DES"), Edit2)
         .flag(QStringLiteral("CHIUSO"), QStringLiteral("CHI"), CheckBox1, QStringLiteral("X"), QStringLiteral(" "));
 
-    on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    on(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    on(DBGrid1, &DBGrid::rowDoubleClicked, this, [this] { DBGrid1DblClick(); });
+    on(Button1, &QPushButton::clicked, this, &TFoAttivita::Button1Click);
+    on(Button3, &QPushButton::clicked, this, &TFoAttivita::Button3Click);
+    on(DBGrid1, &DBGrid::rowDoubleClicked, this, &TFoAttivita::DBGrid1DblClick);
 }
 
-TFoAttivita::~TFoAttivita()
-{
-    DBGrid1->setModel(nullptr);
-}
+TFoAttivita::~TFoAttivita() = default;
 
 void TFoAttivita::showEvent(QShowEvent *e)
 {
-    QDialog::showEvent(e);
+    RecordWindow::showEvent(e);
     if (!e->spontaneous()) guard([this] { FormShow(); });
 }
 

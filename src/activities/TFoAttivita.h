@@ -42,7 +42,7 @@ public:
     QPushButton *Button3;       // "Salva"
 
     qint64 id() const { return m_id; }
-    // The sessions: ID, TIPO, DESCRIZIONE, DATA.
+    // The sessions: TIPO, DATA, DESCRIZIONE, ID.
     vlm::GridTable *table() const { return m_table; }
     vlm::GridModel *model() const { return m_model; }
 

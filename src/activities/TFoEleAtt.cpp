@@ -7,65 +7,32 @@
 #include "platform/GridTable.h"
 #include "platform/Guard.h"
 
-#include <QHeaderView>
 #include <QPushButton>
-#include <QResizeEvent>
 
 using namespace vlm;
 
 
-TFoEleAtt::TFoEleAtt(int livello, QWidget *parent)
-    : ListWindow(parent), m_livello(livello), m_model(nullptr)
+TFoEleAtt::TFoEleAtt(int livello, QWidget *parent) : ListWindow(parent), m_livello(livello)
 {
-    m_model = new GridModel(this);  // owns the table, outlives the grid
-    m_table = m_model->table();
     setObjectName(QStringLiteral("TFoEleAtt"));
     setWindowTitle(QStringLiteral("Elenco Attivita"));
     resize(760, 460);
     setSizeGripEnabled(true);
 
-    m_table->addText(QStringLiteral("ATTIVITA"), 40)
-        .addDate(QStringLiteral("DATAI"))
-        .addDate(QStringLiteral("DATAF"))
-        .addInt(QStringLiteral("ID"))
-        .addText(QStringLiteral("DESCRIZ"), 40)
-        .addText(QStringLiteral("CHIUSO"), 1);
+    Form f(this);  // placed by the layout
+    DBGrid1 = f.grid("DBGrid1", {col::text("ATTIVITA", 40, 220), col::date("DATAI", 90), col::date("DATAF", 90),
+                                 col::text("DESCRIZ", 40, 240), col::text("CHIUSO", 1, 60), col::integer("ID").hidden()});
+    m_model = DBGrid1->gridModel();
+    m_table = DBGrid1->table();
+    Button1 = f.button("Button1", QStringLiteral("Nuova"), 0, 0, 110, 30);
 
-    DBGrid1 = new DBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    m_model->setColumns({{QStringLiteral("ATTIVITA"), QStringLiteral("ATTIVITA"), 220},
-                         {QStringLiteral("DATAI"), QStringLiteral("DATAI"), 90},
-                         {QStringLiteral("DATAF"), QStringLiteral("DATAF"), 90},
-                         {QStringLiteral("DESCRIZ"), QStringLiteral("DESCRIZ"), 240},
-                         {QStringLiteral("CHIUSO"), QStringLiteral("CHIUSO"), 60}});
-    DBGrid1->setGridModel(m_model);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    on(Button1, &QPushButton::clicked, this, &TFoEleAtt::Button1Click);
+    on(DBGrid1, &DBGrid::rowDoubleClicked, this, &TFoEleAtt::DBGrid1DblClick);
 
-    Button1 = Form(this).button("Button1", QStringLiteral("Nuova"), 0, 0, 110, 30);  // placed by resizeEvent
-
-    on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    on(DBGrid1, &DBGrid::rowDoubleClicked, this, [this] { DBGrid1DblClick(); });
+    setListLayout(ListLayout(DBGrid1).margin(12).top(30, true).add(Button1, 110));
 }
 
-TFoEleAtt::~TFoEleAtt()
-{
-    DBGrid1->setModel(nullptr);
-}
-
-void TFoEleAtt::resizeEvent(QResizeEvent *e)
-{
-    QDialog::resizeEvent(e);
-    const int w = width(), h = height();
-    Button1->setGeometry(w - 12 - 110, 8, 110, 30);
-    DBGrid1->setGeometry(12, 48, w - 24, h - 60);
-}
-
-void TFoEleAtt::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (!e->spontaneous()) guard([this] { FormShow(); });
-}
-
+TFoEleAtt::~TFoEleAtt() = default;
 
 void TFoEleAtt::FormShow()
 {
@@ -96,7 +63,7 @@ void TFoEleAtt::Button1Click() { openEditor(0); }
 
 void TFoEleAtt::DBGrid1DblClick()
 {
-    const int r = DBGrid1->currentRow();
-    if (r < 0 || r >= m_table->rowCount()) return;
+    const int r = currentRow();
+    if (r < 0) return;
     openEditor(m_table->integer(r, QStringLiteral("ID")));
 }

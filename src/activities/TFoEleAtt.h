@@ -20,7 +20,7 @@ public:
     QPushButton *Button1;  // "Nuova"
 
     int livello() const { return m_livello; }
-    // ATTIVITA, DATAI, DATAF, ID, DESCRIZ, CHIUSO
+    // ATTIVITA, DATAI, DATAF, DESCRIZ, CHIUSO, ID
     vlm::GridTable *table() const { return m_table; }
     vlm::GridModel *model() const { return m_model; }
 
@@ -29,8 +29,7 @@ public:
     void DBGrid1DblClick();  // open the selected activity
 
 protected:
-    void showEvent(QShowEvent *e) override;
-    void resizeEvent(QResizeEvent *e) override;
+    void reload() override { FormShow(); }
 
 private:
     void openEditor(qint64 id);

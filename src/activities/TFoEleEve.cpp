@@ -8,73 +8,37 @@
 #include "platform/Guard.h"
 
 #include <QCheckBox>
-#include <QHeaderView>
 #include <QPushButton>
-#include <QResizeEvent>
 
 using namespace vlm;
 
 
-TFoEleEve::TFoEleEve(QWidget *parent) : ListWindow(parent), m_model(nullptr)
+TFoEleEve::TFoEleEve(QWidget *parent) : ListWindow(parent)
 {
-    m_model = new GridModel(this);  // owns the table, outlives the grid
-    m_table = m_model->table();
     setObjectName(QStringLiteral("TFoEleEve"));
     setWindowTitle(QStringLiteral("Elenco Eventi"));
     resize(820, 460);
     setSizeGripEnabled(true);
 
-    m_table->addText(QStringLiteral("LUOGO"), 40)
-        .addDate(QStringLiteral("DATA"))
-        .addText(QStringLiteral("DESCRIZ"), 40)
-        .addText(QStringLiteral("ORAI"), 5)
-        .addText(QStringLiteral("ORAF"), 5)
-        .addInt(QStringLiteral("MINIMO"))
-        .addInt(QStringLiteral("MASSIMO"))
-        .addInt(QStringLiteral("ID"));
+    Form f(this);  // placed by the layout
+    DBGrid1 = f.grid("DBGrid1", {col::text("DESCRIZ", 40, 250), col::date("DATA", 90), col::text("LUOGO", 40, 200),
+                                 col::text("ORAI", 5, 55), col::text("ORAF", 5, 55), col::integer("MINIMO", 60),
+                                 col::integer("MASSIMO", 60), col::integer("ID").hidden()});
+    m_model = DBGrid1->gridModel();
+    m_table = DBGrid1->table();
+    CheckBox1 = f.check("CheckBox1", QStringLiteral("Passati"), 12, 12, 100);  // stays at the top left
+    Button1 = f.button("Button1", QStringLiteral("Nuova"), 0, 0, 110, 30);
+    Button2 = f.button("Button2", QStringLiteral("Cancella "), 0, 0, 110, 30);
 
-    DBGrid1 = new DBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    m_model->setColumns({{QStringLiteral("DESCRIZ"), QStringLiteral("DESCRIZ"), 250},
-                         {QStringLiteral("DATA"), QStringLiteral("DATA"), 90},
-                         {QStringLiteral("LUOGO"), QStringLiteral("LUOGO"), 200},
-                         {QStringLiteral("ORAI"), QStringLiteral("ORAI"), 55},
-                         {QStringLiteral("ORAF"), QStringLiteral("ORAF"), 55},
-                         {QStringLiteral("MINIMO"), QStringLiteral("MINIMO"), 60},
-                         {QStringLiteral("MASSIMO"), QStringLiteral("MASSIMO"), 60}});
-    DBGrid1->setGridModel(m_model);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    on(CheckBox1, &QCheckBox::clicked, this, &TFoEleEve::CheckBox1Click);
+    on(Button1, &QPushButton::clicked, this, &TFoEleEve::Button1Click);
+    on(Button2, &QPushButton::clicked, this, &TFoEleEve::Button2Click);
+    on(DBGrid1, &DBGrid::rowDoubleClicked, this, &TFoEleEve::DBGrid1DblClick);
 
-    // Placed by resizeEvent.
-    Form f(this);
-    CheckBox1 = f.check("CheckBox1", QStringLiteral("Passati"), 12, 12, 100);
-    Button1 = f.button("Button1", QStringLiteral("Nuova"), 0, 8, 110, 30);
-    Button2 = f.button("Button2", QStringLiteral("Cancella "), 0, 8, 110, 30);
-
-    on(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
-    on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    on(DBGrid1, &DBGrid::rowDoubleClicked, this, [this] { DBGrid1DblClick(); });
+    setListLayout(ListLayout(DBGrid1).margin(12).top(30, true).add(Button2, 110).add(Button1, 110));
 }
 
 TFoEleEve::~TFoEleEve() = default;
-
-void TFoEleEve::resizeEvent(QResizeEvent *e)
-{
-    QDialog::resizeEvent(e);
-    const int w = width(), h = height();
-    CheckBox1->setGeometry(12, 12, 100, 24);
-    Button1->setGeometry(w - 12 - 2 * 110 - 8, 8, 110, 30);
-    Button2->setGeometry(w - 12 - 110, 8, 110, 30);
-    DBGrid1->setGeometry(12, 48, w - 24, h - 60);
-}
-
-void TFoEleEve::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    guard([this] { FormShow(); });
-}
-
 
 void TFoEleEve::FormShow() { CarTabella(); }
 
@@ -111,23 +75,13 @@ void TFoEleEve::Button1Click() { openEditor(0); }
 
 void TFoEleEve::DBGrid1DblClick()
 {
-    const int r = DBGrid1->currentRow();
-    if (r < 0 || r >= m_table->rowCount()) return;
+    const int r = currentRow();
+    if (r < 0) return;
     openEditor(m_table->integer(r, QStringLiteral("ID")));
 }
 
 void TFoEleEve::Button2Click()
 {
-    const int r = DBGrid1->currentRow();
-    if (r < 0 || r >= m_table->rowCount()) return;
-    const qint64 id = m_table->integer(r, QStringLiteral("ID"));
-    Query q(kDB);
-    q.add(QStringLiteral("delete from Eve_Vol where ID_EV=:IDE"));
-    q.bindInt(QStringLiteral("IDE"), id);
-    q.exec();
-    q.clear();
-    q.add(QStringLiteral("delete from Eventi where ID=:IDE"));
-    q.bindInt(QStringLiteral("IDE"), id);
-    q.exec();
-    CarTabella();
+    deleteCurrent(kDB, {QStringLiteral("delete from Eve_Vol where ID_EV=:IDE"), QStringLiteral("delete from Eventi where ID=:IDE")},
+                  QStringLiteral("IDE"));
 }

@@ -33,8 +33,7 @@ public:
     void DBGrid1DblClick();  // open the selected event
 
 protected:
-    void showEvent(QShowEvent *e) override;
-    void resizeEvent(QResizeEvent *e) override;
+    void reload() override { FormShow(); }
 
 private:
     void openEditor(qint64 id);

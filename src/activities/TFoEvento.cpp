@@ -117,12 +117,12 @@ TFoEvento::TFoEvento(qint64 id, QWidget *parent) : RecordWindow(parent), m_id(id
         .flag(QString(), QStringLiteral("EVE"), Evento)
         .flag(QString(), QStringLiteral("MIS"), Missione);
 
-    on(Evento, &QRadioButton::clicked, this, [this] { EventoClick(); });
-    on(Missione, &QRadioButton::clicked, this, [this] { MissioneClick(); });
-    on(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    on(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
-    on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    on(Evento, &QRadioButton::clicked, this, &TFoEvento::EventoClick);
+    on(Missione, &QRadioButton::clicked, this, &TFoEvento::MissioneClick);
+    on(Button3, &QPushButton::clicked, this, &TFoEvento::Button3Click);
+    on(Button2, &QPushButton::clicked, this, &TFoEvento::Button2Click);
+    on(Button4, &QPushButton::clicked, this, &TFoEvento::Button4Click);
+    on(Button1, &QPushButton::clicked, this, &TFoEvento::Button1Click);
     // Insert, or Down on the last row, starts a new participant row, as in any data grid.
     on(DBGrid1, &EditGrid::newRowWanted, this, [this] { Tb1NewRecord(); });
 }
@@ -133,7 +133,7 @@ GridTable *TFoEvento::table() const { return DBGrid1->table(); }
 
 void TFoEvento::showEvent(QShowEvent *e)
 {
-    QDialog::showEvent(e);
+    RecordWindow::showEvent(e);
     if (!e->spontaneous()) guard([this] { FormShow(); });
 }
 

@@ -83,9 +83,9 @@ TFoIncontri::TFoIncontri(qint64 idAttivita, qint64 id, QWidget *parent)
         .text(QStringLiteral("DESCRIZIONE"), QStringLiteral("DES"), Edit2)
         .text(QStringLiteral("ATTC"), QString(), CbTitolo);
 
-    on(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    on(Button3, &QPushButton::clicked, this, &TFoIncontri::Button3Click);
+    on(Button1, &QPushButton::clicked, this, &TFoIncontri::Button1Click);
+    on(Button2, &QPushButton::clicked, this, &TFoIncontri::Button2Click);
     // Insert, or Down on the last row, starts a new participant row, as in any data grid.
     on(DBGrid1, &EditGrid::newRowWanted, this, [this] { Tb1NewRecord(); });
 }
@@ -98,7 +98,7 @@ void TFoIncontri::selectRow(int row) { DBGrid1->setCurrentIndex(DBGrid1->model()
 
 void TFoIncontri::showEvent(QShowEvent *e)
 {
-    QDialog::showEvent(e);
+    RecordWindow::showEvent(e);
     if (!e->spontaneous() && !m_attivato) {
         m_attivato = true;
         guard([this] { FormActivate(); });

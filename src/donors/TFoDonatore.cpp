@@ -11,7 +11,6 @@
 
 #include <QComboBox>
 #include <QFrame>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -82,19 +81,11 @@ TFoDonatore::TFoDonatore(QWidget *parent) : RecordWindow(parent)
 
     // "Donazioni"
     f.page(TabSheet3);
-    DBGrid1 = new DBGrid(TabSheet3);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    m_model = new GridModel(DBGrid1);
-    m_donazioni = m_model->table();
-    m_donazioni->addInt(QStringLiteral("id")).addDate(QStringLiteral("data")).addInt(QStringLiteral("quantita"))
-        .addText(QStringLiteral("tipo"), 60);
-    m_model->setColumns({{QStringLiteral("id"), QStringLiteral("id"), 60},
-                         {QStringLiteral("data"), QStringLiteral("data"), 100},
-                         {QStringLiteral("quantita"), QStringLiteral("quantita"), 80},
-                         {QStringLiteral("tipo"), QStringLiteral("tipo"), 160}});
-    DBGrid1->setGridModel(m_model);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    DBGrid1->setGeometry(12, 12, 440, 400);
+    DBGrid1 = f.grid("DBGrid1", {col::integer("id", 60), col::date("data", 100), col::integer("quantita", 80),
+                                 col::text("tipo", 60, 160)},
+                     12, 12, 440, 400);
+    m_model = DBGrid1->gridModel();
+    m_donazioni = DBGrid1->table();
     Button2 = f.button("Button2", QStringLiteral(" + "), 464, 12, 40);
     Button3 = f.button("Button3", QStringLiteral(" - "), 512, 12, 40);
     Panel1 = f.panel("Panel1", 464, 56, 220, 190);
@@ -142,12 +133,12 @@ TFoDonatore::TFoDonatore(QWidget *parent) : RecordWindow(parent)
         .text(QStringLiteral("IDAGENDA"), QStringLiteral("IDA"), Edit9)
         .text(QStringLiteral("GRUPPO"), QStringLiteral("GRP"), ComboBox4);
 
-    on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    on(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    on(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
-    on(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
-    on(DBGrid1, &DBGrid::rowDoubleClicked, this, [this] { DBGrid1DblClick(); });
+    on(Button1, &QPushButton::clicked, this, &TFoDonatore::Button1Click);
+    on(Button2, &QPushButton::clicked, this, &TFoDonatore::Button2Click);
+    on(Button3, &QPushButton::clicked, this, &TFoDonatore::Button3Click);
+    on(Button4, &QPushButton::clicked, this, &TFoDonatore::Button4Click);
+    on(Button5, &QPushButton::clicked, this, &TFoDonatore::Button5Click);
+    on(DBGrid1, &DBGrid::rowDoubleClicked, this, &TFoDonatore::DBGrid1DblClick);
     on(PageControl1, &QTabWidget::currentChanged, this, [this] {
         QWidget *now = PageControl1->currentWidget();
         if (m_lastTab == TabSheet3 && now != TabSheet3) TabSheet3Hide();
@@ -178,7 +169,7 @@ void TFoDonatore::setGruppi(const QStringList &items)
 
 void TFoDonatore::showEvent(QShowEvent *e)
 {
-    QDialog::showEvent(e);
+    RecordWindow::showEvent(e);
     if (m_loaded) return;
     m_loaded = true;
     guard([this] { FormShow(); });

@@ -10,7 +10,6 @@
 
 #include <QEvent>
 #include <QFocusEvent>
-#include <QHeaderView>
 #include <QLabel>
 
 using namespace vlm;
@@ -19,29 +18,17 @@ namespace {
 constexpr int kPanel = 230;  // width of the column of filters on the right
 }  // namespace
 
-TFoRepDon::TFoRepDon(QWidget *parent) : QDialog(parent)
+TFoRepDon::TFoRepDon(QWidget *parent) : ListWindow(parent)
 {
     setObjectName(QStringLiteral("TFoRepDon"));
     setWindowTitle(QStringLiteral("Donazioni"));
     resize(980, 620);
 
-    m_model = new GridModel(this);  // owns the table, outlives the grid
-    m_table = m_model->table();
-    m_table->addDate(QStringLiteral("data"))
-        .addText(QStringLiteral("descrizione"), 100)
-        .addText(QStringLiteral("Nome"), 100)
-        .addText(QStringLiteral("Sesso"), 5)
-        .addText(QStringLiteral("Gruppo"), 10);
-
-    DBGrid1 = new DBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    m_model->setColumns({{QStringLiteral("data"), QStringLiteral("data"), 90},
-                         {QStringLiteral("descrizione"), QStringLiteral("descrizione"), 150},
-                         {QStringLiteral("Nome"), QStringLiteral("Nome"), 260},
-                         {QStringLiteral("Sesso"), QStringLiteral("Sesso"), 50},
-                         {QStringLiteral("Gruppo"), QStringLiteral("Gruppo"), 70}});
-    DBGrid1->setGridModel(m_model);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    Form f(this);  // placed by the layout
+    DBGrid1 = f.grid("DBGrid1", {col::date("data", 90), col::text("descrizione", 100, 150), col::text("Nome", 100, 260),
+                                 col::text("Sesso", 5, 50), col::text("Gruppo", 10, 70)});
+    m_model = DBGrid1->gridModel();
+    m_table = DBGrid1->table();
     // A title click orders the list by that column on the server.
     DBGrid1->setTitleClick([this](const QString &field) {
         guard([this, field] {
@@ -50,8 +37,6 @@ TFoRepDon::TFoRepDon(QWidget *parent) : QDialog(parent)
         });
     });
 
-    // Placed by the resize handler.
-    Form f(this);
     f.label("Label1", QStringLiteral("Dal"), 0, 0);
     MaskEdit1 = f.date("MaskEdit1", 0, 0);
     f.label("Label2", QStringLiteral("Al"), 0, 0);
@@ -82,8 +67,19 @@ TFoRepDon::TFoRepDon(QWidget *parent) : QDialog(parent)
     // Leaving a date box builds the list again.
     MaskEdit1->installEventFilter(this);
     MaskEdit2->installEventFilter(this);
-    for (DropDownBox *c : {ComboBox1, ComboBox2, ComboBox3})
-        on(c, &QComboBox::editTextChanged, this, [this] { CarReport(); });
+    for (DropDownBox *c : {ComboBox1, ComboBox2, ComboBox3}) on(c, &QComboBox::editTextChanged, this, &TFoRepDon::CarReport);
+
+    auto label = [this](const char *name) { return findChild<QLabel *>(QString::fromLatin1(name)); };
+    setListLayout(ListLayout(DBGrid1)
+                      .column(kPanel)
+                      .labeled(label("Label1"), MaskEdit1)
+                      .labeled(label("Label2"), MaskEdit2)
+                      .labeled(label("Label3"), ComboBox1)
+                      .labeled(label("Label4"), ComboBox2)
+                      .labeled(label("Label5"), ComboBox3)
+                      .space(24)
+                      .add(Label6, 44)
+                      .add(Label7, 44));
 }
 
 TFoRepDon::~TFoRepDon() = default;
@@ -103,31 +99,7 @@ bool TFoRepDon::eventFilter(QObject *o, QEvent *e)
         const Qt::FocusReason r = static_cast<QFocusEvent *>(e)->reason();
         if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) guard([this] { CarReport(); });
     }
-    return QDialog::eventFilter(o, e);
-}
-
-void TFoRepDon::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    guard([this] { FormShow(); });
-}
-
-void TFoRepDon::resizeEvent(QResizeEvent *e)
-{
-    QDialog::resizeEvent(e);
-    const int w = width(), h = height();
-    DBGrid1->setGeometry(8, 8, w - kPanel - 24, h - 16);
-    const int x = w - kPanel - 8, cw = kPanel;
-    int y = 8;
-    for (auto [lab, box] : {std::pair<const char *, QWidget *>{"Label1", MaskEdit1}, {"Label2", MaskEdit2},
-                            {"Label3", ComboBox1}, {"Label4", ComboBox2}, {"Label5", ComboBox3}}) {
-        findChild<QLabel *>(QString::fromLatin1(lab))->setGeometry(x, y, cw, 20);
-        box->setGeometry(x, y + 22, cw, 28);
-        y += 62;
-    }
-    y += 24;
-    Label6->setGeometry(x, y, cw, 44);
-    Label7->setGeometry(x, y + 48, cw, 44);
+    return ListWindow::eventFilter(o, e);
 }
 
 void TFoRepDon::FormShow()

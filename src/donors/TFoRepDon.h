@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "platform/Windows.h"
 
 class QLabel;
 namespace vlm { class DBGrid; class DropDownBox; class GridModel; class GridTable; class MaskEdit; }
@@ -7,7 +7,7 @@ namespace vlm { class DBGrid; class DropDownBox; class GridModel; class GridTabl
 // The donations of a period, narrowed by blood group, sex and donation type, with their
 // number. Built again when a date box is left, a drop-down changes or a column title is
 // clicked (which makes that column the order of the list).
-class TFoRepDon : public QDialog {
+class TFoRepDon : public vlm::ListWindow {
     Q_OBJECT
 public:
     explicit TFoRepDon(QWidget *parent = nullptr);
@@ -36,8 +36,7 @@ public:
     void CarReport();  // builds the list from the period and the filters
 
 protected:
-    void showEvent(QShowEvent *e) override;
-    void resizeEvent(QResizeEvent *e) override;
+    void reload() override { FormShow(); }
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:

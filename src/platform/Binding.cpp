@@ -2,6 +2,7 @@
 
 #include "platform/Convert.h"
 #include "platform/Db.h"
+#include "platform/Form.h"
 #include "platform/MaskEdit.h"
 
 #include <QAbstractButton>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QVariant>
 
 namespace vlm {
@@ -45,6 +47,35 @@ Binding &Binding::add(const Field &f)
     return *this;
 }
 
+Binding &Binding::choice(const QString &column, const QString &param,
+                         const QList<QPair<QString, QRadioButton *>> &choices)
+{
+    Field f{column, param, choices.isEmpty() ? nullptr : choices.first().second, FieldKind::Choice};
+    f.choices = choices;
+    return add(f);
+}
+
+Binding &Binding::key(const QString &column, const QString &param, QWidget *control,
+                      std::function<qint64(const QString &)> keyOf)
+{
+    Field f{column, param, control, FieldKind::Text};
+    f.convert = [keyOf = std::move(keyOf)](const QString &t, bool) { return QVariant(keyOf(t)); };
+    return add(f);
+}
+
+Binding &Binding::placeholderDate(const QString &column, const QString &param, QWidget *control,
+                                  const QString &placeholder)
+{
+    Field f{column, param, control, FieldKind::Masked};
+    const QDate p = QDate::fromString(placeholder, QStringLiteral("yyyy/MM/dd"));
+    f.shown = [p](const QString &stored) { return stored == dateToStr(p) ? QString() : stored; };
+    // A text that is no date stops the save before anything is written.
+    f.convert = [placeholder](const QString &t, bool empty) {
+        return empty || t == kEmptyDate ? QVariant(placeholder) : QVariant(strToDate(t).startOfDay());
+    };
+    return add(f);
+}
+
 const Field *Binding::byParam(const QString &param) const
 {
     for (const Field &f : m_fields)
@@ -53,6 +84,17 @@ const Field *Binding::byParam(const QString &param) const
 }
 
 namespace {
+// No radio button of the group chosen (an auto-exclusive button cannot be unticked alone).
+void clearChoices(const Field &f)
+{
+    for (const auto &c : f.choices) {
+        const bool exclusive = c.second->autoExclusive();
+        c.second->setAutoExclusive(false);
+        c.second->setChecked(false);
+        c.second->setAutoExclusive(exclusive);
+    }
+}
+
 bool boxEmpty(const QWidget *control)
 {
     if (auto *m = qobject_cast<const MaskEdit *>(control)) return m->isMaskEmpty();
@@ -82,6 +124,10 @@ void Binding::load(const Query &q) const
 {
     for (const Field &f : m_fields) {
         if (f.column.isEmpty() || !f.control) continue;
+        if (f.shown) {
+            setControlText(f.control, f.shown(q.str(f.column)));
+            continue;
+        }
         switch (f.kind) {
         case FieldKind::Date:
         case FieldKind::Day: setControlText(f.control, dateToStr(q.date(f.column))); break;
@@ -91,6 +137,13 @@ void Binding::load(const Query &q) const
             break;
         case FieldKind::Int:
             setControlText(f.control, q.value(f.column).isNull() ? QString() : QString::number(q.integer(f.column)));
+            break;
+        case FieldKind::Choice:
+            for (const auto &[code, radio] : f.choices) {
+                if (code != q.str(f.column)) continue;
+                clearChoices(f);
+                radio->setChecked(true);
+            }
             break;
         default: setControlText(f.control, q.str(f.column)); break;
         }
@@ -123,6 +176,11 @@ void Binding::bind(Query &q) const
             v = b && b->isChecked() ? f.on : f.off;
             break;
         }
+        case FieldKind::Choice:
+            for (const auto &[code, radio] : f.choices)
+                if (radio->isChecked()) v = code;
+            if (!v.isValid()) continue;  // nothing chosen: the parameter stays without a value
+            break;
         }
         values.append({&f, v});
     }
@@ -152,6 +210,10 @@ void Binding::clear() const
 {
     for (const Field &f : m_fields) {
         if (!f.control) continue;
+        if (f.kind == FieldKind::Choice) {
+            clearChoices(f);
+            continue;
+        }
         if (auto *b = qobject_cast<QAbstractButton *>(f.control); b && b->isCheckable()) b->setChecked(false);
         else setControlText(f.control, QString());
     }

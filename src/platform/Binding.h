@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <functional>
 
+class QRadioButton;
 class QWidget;
 
 // The field table of a record window: each field names the column it is read from, the
@@ -25,6 +26,7 @@ enum class FieldKind {
     Time,      // a time box hh:mm; an empty box is NULL, a wrong one is refused
     Flag,      // a tick box stored as `on` / `off` texts
     Day,       // a date box that must hold a date: an empty box is refused like a wrong one
+    Choice,    // one of a group of radio buttons, stored as its code
 };
 
 // A field's own conversion for the save: the control's text and whether its box is
@@ -40,6 +42,11 @@ struct Field {
     FieldKind kind = FieldKind::Text;
     QString on = QStringLiteral("SI"), off;  // Flag: the stored texts
     FieldConvert convert;      // set: the save binds this instead of the kind's conversion
+    // set: the load shows this text for the stored one (the column read as text) instead
+    // of the kind's conversion
+    std::function<QString(const QString &stored)> shown;
+    // Choice: each radio button and the code stored for it
+    QList<QPair<QString, QRadioButton *>> choices;
 };
 
 // The text of a line box, masked box, drop-down, memo or label; a tick box reads "1"/"0".
@@ -96,6 +103,17 @@ public:
         f.convert = std::move(convert);
         return add(f);
     }
+
+    // A group of radio buttons stored as the code of the chosen one: loaded, the button of
+    // the stored code is chosen (an unknown code leaves them as they are); saved, no button
+    // chosen leaves the parameter without a value.
+    Binding &choice(const QString &column, const QString &param, const QList<QPair<QString, QRadioButton *>> &choices);
+    // A name shown in its box and stored as the key `keyOf` finds for it (a person, a vehicle).
+    Binding &key(const QString &column, const QString &param, QWidget *control,
+                 std::function<qint64(const QString &name)> keyOf);
+    // A date stored as the text `placeholder` (yyyy/mm/dd) when its box is empty, and shown
+    // as an empty box when the stored date is that placeholder.
+    Binding &placeholderDate(const QString &column, const QString &param, QWidget *control, const QString &placeholder);
 
     const QList<Field> &fields() const { return m_fields; }
     const Field *byParam(const QString &param) const;

@@ -35,6 +35,15 @@ struct EditColumn {
     int maximum = std::numeric_limits<int>::max();
     // A text cell typed in a box that takes at most this many characters (0: no limit).
     int maxLength = 0;
+
+    // Named settings in place of positional ones:
+    //   EditColumn{"CONSEGNA", "DATACONS", 100}.dateCell(EditColumn::Quiet)
+    enum Refusal { Box, Quiet };
+    EditColumn &withPicks(std::function<QStringList()> fn) { pickList = std::move(fn); return *this; }
+    EditColumn &dateCell(Refusal r = Box) { date = true; quietRefusal = r == Quiet; return *this; }
+    EditColumn &readOnly() { editable = false; return *this; }
+    EditColumn &integerCell(int min, int max) { integer = true; minimum = min; maximum = max; return *this; }
+    EditColumn &maxChars(int n) { maxLength = n; return *this; }
 };
 
 class EditGridModel : public QAbstractTableModel {

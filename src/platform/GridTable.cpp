@@ -380,6 +380,15 @@ void GridModel::refresh()
     endResetModel();
 }
 
+void GridModel::readFrom(Query &q, const QList<QPair<QString, QString>> &columnToField)
+{
+    q.open();
+    if (columnToField.isEmpty()) m_table->fillFrom(q);
+    else m_table->fillFrom(q, columnToField);
+    q.close();
+    refresh();
+}
+
 PagedQuery PagedQuery::ofStatement(const QString &connection, const QString &text, std::function<void(Query &)> bind)
 {
     PagedQuery p;

@@ -186,6 +186,10 @@ public:
     GridTable *table() const { return m_table.get(); }
     // Tells the views that the table's rows changed.
     void refresh();
+    // The table emptied and filled with the rows of `q`, opened here and closed after (each
+    // listed column into its field; none listed: every field from the column of its name),
+    // the views told once.
+    void readFrom(Query &q, const QList<QPair<QString, QString>> &columnToField = {});
 
     // Empties the table and reads the first page of `source`; the grid asks for the next
     // page (fetchMore) when it is scrolled to the last row read. A list of thousands of

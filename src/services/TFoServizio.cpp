@@ -155,8 +155,8 @@ void TFoServizio::build()
 
     // The service's columns (as the view servizic gives them), the parameters of its save
     // and the controls that show them. The crew and the vehicle are shown by name and
-    // stored by key: their keys are looked up by hand in the save; so is the kind of
-    // service, one of three radio buttons.
+    // stored by key; the kind of service is one of three radio buttons, stored as its code
+    // (no kind chosen leaves CNV without a value: the statement fails and stores nothing).
     m_fields.text(QStringLiteral("Data"), QString(), Label4)
         .converted(QStringLiteral("dataservizio"), QStringLiteral("ME1"), MaskEdit1, FieldKind::Date,
                    // the day of the service at midnight; an empty box is refused
@@ -187,12 +187,14 @@ void TFoServizio::build()
         .flag(QStringLiteral("portantina"), QStringLiteral("RB2"), CheckBox3, QStringLiteral("Y"), QStringLiteral("N"))
         .flag(QStringLiteral("seggiolina"), QStringLiteral("RB4"), CheckBox5, QStringLiteral("Y"), QStringLiteral("N"))
         .flag(QStringLiteral("barella"), QStringLiteral("RB3"), CheckBox4, QStringLiteral("Y"), QStringLiteral("N"))
-        .text(QStringLiteral("siglamezzo"), QString(), ComboBox1)
-        .text(QStringLiteral("Autista"), QString(), ComboBox2)
-        .text(QStringLiteral("Volontario1"), QString(), ComboBox3)
-        .text(QStringLiteral("Volontario2"), QString(), ComboBox4)
-        .text(QStringLiteral("Volontario3"), QString(), ComboBox7)
-        .text(QStringLiteral("note"), QStringLiteral("NTT"), Memo1);
+        .text(QStringLiteral("note"), QStringLiteral("NTT"), Memo1)
+        .key(QStringLiteral("siglamezzo"), QStringLiteral("MEZ"), ComboBox1, [](const QString &t) { return vehicleKey(kDb3, t); })
+        .key(QStringLiteral("Autista"), QStringLiteral("AUT"), ComboBox2, [](const QString &t) { return personKey(kDb3, t); })
+        .key(QStringLiteral("Volontario1"), QStringLiteral("VO1"), ComboBox3, [](const QString &t) { return personKey(kDb3, t); })
+        .key(QStringLiteral("Volontario2"), QStringLiteral("VO2"), ComboBox4, [](const QString &t) { return personKey(kDb3, t); })
+        .key(QStringLiteral("Volontario3"), QStringLiteral("VO3"), ComboBox7, [](const QString &t) { return personKey(kDb3, t); })
+        .choice(QStringLiteral("convenzione"), QStringLiteral("CNV"),
+                {{QStringLiteral("S"), RadioButton1}, {QStringLiteral("N"), RadioButton4}, {QStringLiteral("Y"), RadioButton5}});
 
     on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
@@ -231,11 +233,6 @@ void TFoServizio::FormShow()
         q.open();
         if (!q.isEmpty()) {
             m_fields.load(q);
-            const QString kind = q.str(QStringLiteral("convenzione"));
-            const auto radios = {RadioButton1, RadioButton4, RadioButton5};
-            if (kind == QLatin1String("N")) chooseRadio(RadioButton4, radios);
-            else if (kind == QLatin1String("Y")) chooseRadio(RadioButton5, radios);
-            else if (kind == QLatin1String("S")) chooseRadio(RadioButton1, radios);
         }
         q.close();
         vlm::disconnect(kDb3);
@@ -363,15 +360,6 @@ void TFoServizio::Button1Click()
         q.add(QStringLiteral("insert into servizi(dataservizio,orariopartenza,durata,nomepz,luogoprelievo,destinazionepz,cognomepz,note,Idmezzo,IdAutista,IdVolontario1,IdVolontario2,IdVolontario3,orariovisita,cognomecampanello,indirizzoabitazione,comuneabitazione,pianoabitazione,telefonoab,tipomezzo,pesopz,pzcammina,portantina,barella,convenzione,servizio,seggiolina,codicefiscale,persone,NRE) values(:ME1,:ME2,:DUR,:ED4,:ED3,:CB5,:ED1,:NTT,:MEZ,:AUT,:VO1,:VO2,:VO3,:ME4,:ED5,:ED2,:ED6,:ED7,:ED8,:CB6,:ED9,:RB1,:RB2,:RB3,:CNV,:SER,:RB4,:CFS,:PRS,:NER)"));
     }
     m_fields.bind(q);
-    q.bindInt(QStringLiteral("MEZ"), vehicleKey(kDb3, ComboBox1->currentText()));
-    q.bindInt(QStringLiteral("AUT"), personKey(kDb3, ComboBox2->currentText()));
-    q.bindInt(QStringLiteral("VO1"), personKey(kDb3, ComboBox3->currentText()));
-    q.bindInt(QStringLiteral("VO2"), personKey(kDb3, ComboBox4->currentText()));
-    q.bindInt(QStringLiteral("VO3"), personKey(kDb3, ComboBox7->currentText()));
-    // No kind chosen leaves CNV without a value: the statement fails and stores nothing.
-    if (RadioButton1->isChecked()) q.bindText(QStringLiteral("CNV"), QStringLiteral("S"));
-    else if (RadioButton4->isChecked()) q.bindText(QStringLiteral("CNV"), QStringLiteral("N"));
-    else if (RadioButton5->isChecked()) q.bindText(QStringLiteral("CNV"), QStringLiteral("Y"));
     q.exec();
     markSaved();
     accept();

@@ -48,7 +48,7 @@ TFoDispo::TFoDispo(QWidget *parent) : RecordWindow(parent)
 
     Button1 = Form(this).button("Button1", QStringLiteral("Salva"), 314, 278, 100);
     Button1->setAutoDefault(true);  // Enter in a box saves
-    on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    on(Button1, &QPushButton::clicked, this, &TFoDispo::Button1Click);
 
     // The period's fields. The kind of period reads anything but "Assente" as
     // "Disponibile", and both days are required: those are read and bound by hand.

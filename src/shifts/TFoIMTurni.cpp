@@ -58,8 +58,8 @@ TFoIMTurni::TFoIMTurni(QWidget *parent) : RecordWindow(parent)
         .text(QStringLiteral("TIPO"), QStringLiteral("TPP"), ComboBox2)
         .text(QStringLiteral("DESCRIZ"), QStringLiteral("DES"), Edit1);
 
-    on(ComboBox1, &QComboBox::editTextChanged, this, [this] { ComboBox1Change(); });
-    on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    on(ComboBox1, &QComboBox::editTextChanged, this, &TFoIMTurni::ComboBox1Change);
+    on(Button1, &QPushButton::clicked, this, &TFoIMTurni::Button1Click);
 }
 
 void TFoIMTurni::saveRecord() { Button1Click(); }

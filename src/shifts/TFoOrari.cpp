@@ -8,59 +8,37 @@
 #include "platform/Guard.h"
 #include "shifts/TFoIMTurni.h"
 
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 
 using namespace vlm;
 
-TFoOrari::TFoOrari(QWidget *parent) : QDialog(parent)
+TFoOrari::TFoOrari(QWidget *parent) : ListWindow(parent)
 {
     setObjectName(QStringLiteral("TFoOrari"));
     setWindowTitle(QStringLiteral("FoOrari"));
     resize(720, 420);
 
-    m_model = new GridModel(this);  // owns the table, outlives the grid
+    Form f(this);  // placed by the layout
+    DBGrid1 = f.grid("DBGrid1", {col::text("TIPO", 10, 70), col::text("GIORNO", 15, 100), col::text("DALLE", 5, 55),
+                                 col::text("ALLE", 5, 55), col::text("DESCRIZIONE", 35, 250), col::integer("VDS", 45),
+                                 col::integer("ID").hidden(), col::integer("GG").hidden()});
+    m_model = DBGrid1->gridModel();
+    m_table = DBGrid1->table();
 
-    m_table = m_model->table();
-    m_table->addInt(QStringLiteral("ID"))
-        .addText(QStringLiteral("TIPO"), 10)
-        .addText(QStringLiteral("GIORNO"), 15)
-        .addText(QStringLiteral("DALLE"), 5)
-        .addText(QStringLiteral("ALLE"), 5)
-        .addInt(QStringLiteral("GG"))
-        .addText(QStringLiteral("DESCRIZIONE"), 35)
-        .addInt(QStringLiteral("VDS"));
-
-    DBGrid1 = new DBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    m_model->setColumns({{QStringLiteral("TIPO"), QStringLiteral("TIPO"), 70},
-                         {QStringLiteral("GIORNO"), QStringLiteral("GIORNO"), 100},
-                         {QStringLiteral("DALLE"), QStringLiteral("DALLE"), 55},
-                         {QStringLiteral("ALLE"), QStringLiteral("ALLE"), 55},
-                         {QStringLiteral("DESCRIZIONE"), QStringLiteral("DESCRIZIONE"), 250},
-                         {QStringLiteral("VDS"), QStringLiteral("VDS"), 45}});
-    DBGrid1->setGridModel(m_model);
-    DBGrid1->setGeometry(8, 8, 620, 404);
-
-    Form f(this);
-    Button1 = f.button("Button1", QStringLiteral("+"), 640, 8, 70, 30);
-    Button2 = f.button("Button2", QStringLiteral("G"), 640, 46, 70, 30);
+    Button1 = f.button("Button1", QStringLiteral("+"), 0, 0, 0);
+    Button2 = f.button("Button2", QStringLiteral("G"), 0, 0, 0);
     for (QPushButton *b : {Button1, Button2}) b->setAutoDefault(true);  // as dialog buttons always were here
-    Label1 = f.label("Label1", QStringLiteral("Label1"), 636, 84, 80, 22);
+    Label1 = f.label("Label1", QStringLiteral("Label1"), 0, 0);
 
-    on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    on(DBGrid1, &DBGrid::rowDoubleClicked, this, [this] { DBGrid1DblClick(); });
+    on(Button1, &QPushButton::clicked, this, &TFoOrari::Button1Click);
+    on(Button2, &QPushButton::clicked, this, &TFoOrari::Button2Click);
+    on(DBGrid1, &DBGrid::rowDoubleClicked, this, &TFoOrari::DBGrid1DblClick);
+
+    setListLayout(ListLayout(DBGrid1).column(80).buttons({Button1, Button2}, 30).add(Label1, 22));
 }
 
 TFoOrari::~TFoOrari() = default;
-
-void TFoOrari::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    guard([this] { FormShow(); });
-}
 
 // Builds the list: the active slots, their day as shown and the volunteers available.
 void TFoOrari::FormShow()
@@ -103,20 +81,18 @@ void TFoOrari::FormShow()
 
 void TFoOrari::openEditor(qint64 id)
 {
-    hide();
-    {
+    stepAside([&] {
         TFoIMTurni f(this);
         f.setId(id);
         showModal(&f);
-    }
-    show();  // builds the list again
+    });
 }
 
 void TFoOrari::Button1Click() { openEditor(0); }
 
 void TFoOrari::DBGrid1DblClick()
 {
-    const int r = DBGrid1->currentRow();
+    const int r = currentRow();
     if (r < 0) return;
     openEditor(m_table->integer(r, QStringLiteral("ID")));
 }
@@ -126,7 +102,7 @@ void TFoOrari::DBGrid1DblClick()
 // Other kinds of day (weekdays, holidays...) have no date of their own: the label is emptied.
 void TFoOrari::Button2Click()
 {
-    const int r = DBGrid1->currentRow();
+    const int r = currentRow();
     if (r < 0) return;
     const qint64 gg = m_table->integer(r, QStringLiteral("GG"));
     const QDate today = QDate::currentDate();

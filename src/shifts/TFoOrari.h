@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "platform/Windows.h"
 
 class QLabel;
 class QPushButton;
@@ -11,7 +11,7 @@ class GridTable;
 
 // The weekly shift slots still offered, each with the number of volunteers available for
 // it. "+" adds a slot, a double click edits one, "G" tells the next date the slot falls on.
-class TFoOrari : public QDialog {
+class TFoOrari : public vlm::ListWindow {
     Q_OBJECT
 public:
     explicit TFoOrari(QWidget *parent = nullptr);
@@ -30,7 +30,7 @@ public:
     void DBGrid1DblClick();
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void reload() override { FormShow(); }
 
 private:
     void openEditor(qint64 id);

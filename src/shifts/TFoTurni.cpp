@@ -18,60 +18,38 @@
 using namespace vlm;
 
 
-TFoTurni::TFoTurni(QWidget *parent) : QDialog(parent)
+TFoTurni::TFoTurni(QWidget *parent) : ListWindow(parent)
 {
     setObjectName(QStringLiteral("TFoTurni"));
     setWindowTitle(QStringLiteral("FoTurni"));
     resize(900, 520);
 
-    m_model = new GridModel(this);  // owns the table, outlives the grid
+    Form f(this);  // placed by the layout
+    DBGrid1 = f.grid("DBGrid1", {col::date("DATA", 85), col::text("GIORNO", 10, 85), col::text("MEZZO", 15, 90),
+                                 col::text("TIPO", 15, 90), col::text("ORARIO", 15, 100), col::text("VOLONTARIO", 30, 220),
+                                 // The order's values as the server holds them: the next page starts after them.
+                                 col::text("KMEZZO", 0).hidden(), col::text("KORAI", 0).hidden(),
+                                 col::text("KTIPO", 0).hidden(), col::integer("KID").hidden()});
+    m_model = DBGrid1->gridModel();
+    m_table = DBGrid1->table();
 
-    m_table = m_model->table();
-    m_table->addDate(QStringLiteral("DATA"))
-        .addText(QStringLiteral("GIORNO"), 10)
-        .addText(QStringLiteral("TIPO"), 15)
-        .addText(QStringLiteral("ORARIO"), 15)
-        .addText(QStringLiteral("VOLONTARIO"), 30)
-        .addText(QStringLiteral("MEZZO"), 15)
-        // The order's values as the server holds them: the next page starts after them.
-        .addText(QStringLiteral("KMEZZO"), 0)
-        .addText(QStringLiteral("KORAI"), 0)
-        .addText(QStringLiteral("KTIPO"), 0)
-        .addInt(QStringLiteral("KID"));
-
-    DBGrid1 = new DBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    m_model->setColumns({{QStringLiteral("DATA"), QStringLiteral("DATA"), 85},
-                         {QStringLiteral("GIORNO"), QStringLiteral("GIORNO"), 85},
-                         {QStringLiteral("MEZZO"), QStringLiteral("MEZZO"), 90},
-                         {QStringLiteral("TIPO"), QStringLiteral("TIPO"), 90},
-                         {QStringLiteral("ORARIO"), QStringLiteral("ORARIO"), 100},
-                         {QStringLiteral("VOLONTARIO"), QStringLiteral("VOLONTARIO"), 220}});
-    DBGrid1->setGridModel(m_model);
-    DBGrid1->setGeometry(8, 8, 720, 504);
-
-    Form f(this);
-    CheckBox1 = f.check("CheckBox1", QStringLiteral("Sovrascrivere"), 744, 12, 140, 22);
+    CheckBox1 = f.check("CheckBox1", QStringLiteral("Sovrascrivere"), 0, 0, 0);
     CheckBox1->setChecked(true);
-    Button1 = f.button("Button1", QStringLiteral("Import"), 744, 44, 140, 30);
+    Button1 = f.button("Button1", QStringLiteral("Import"), 0, 0, 0);
     Button1->setAutoDefault(true);  // as dialog buttons always were here
-    ComboBox1 = f.combo("ComboBox1", 744, 88, 140);
+    ComboBox1 = f.combo("ComboBox1", 0, 0, 0);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
 
-    on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    on(Button1, &QPushButton::clicked, this, &TFoTurni::Button1Click);
     // A day picked from the list, or a date typed and confirmed (Enter or leaving the box).
-    on(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { ComboBox1Change(); });
-    on(ComboBox1, &QComboBox::textActivated, this, [this] { ComboBox1Change(); });
-    on(ComboBox1->lineEdit(), &QLineEdit::editingFinished, this, [this] { ComboBox1Change(); });
+    on(ComboBox1, &QComboBox::currentIndexChanged, this, &TFoTurni::ComboBox1Change);
+    on(ComboBox1, &QComboBox::textActivated, this, &TFoTurni::ComboBox1Change);
+    on(ComboBox1->lineEdit(), &QLineEdit::editingFinished, this, &TFoTurni::ComboBox1Change);
+
+    setListLayout(ListLayout(DBGrid1).column(140, 12).add(CheckBox1, 22).add(Button1, 30).space(4).add(ComboBox1, 26));
 }
 
 TFoTurni::~TFoTurni() = default;
-
-void TFoTurni::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    guard([this] { FormShow(); });
-}
 
 // The days of the drop-down: the last seven days and every later day with a roster.
 void TFoTurni::FormShow()

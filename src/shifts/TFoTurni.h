@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "platform/Windows.h"
 #include <QString>
 
 class QCheckBox;
@@ -13,7 +13,7 @@ class GridTable;
 
 // The shift roster: every row of Turni, or the rows of the day chosen in the drop-down,
 // and the import of the monthly shift sheet (comma-separated text) through TurniTmp.
-class TFoTurni : public QDialog {
+class TFoTurni : public vlm::ListWindow {
     Q_OBJECT
 public:
     explicit TFoTurni(QWidget *parent = nullptr);
@@ -47,7 +47,7 @@ public:
     static QString letterale(const QString &text);
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void reload() override { FormShow(); }
 
 private:
     qint64 cercaVolontario(const QString &cell);

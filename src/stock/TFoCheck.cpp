@@ -55,19 +55,10 @@ TFoCheck::TFoCheck(QWidget *parent) : RecordWindow(parent)
         .addText(fPos, 25)
         .addInt(fId)
         .addInt(fIdf);
-    EditColumn qta{fQta, fQta, 80};
-    qta.integer = true;
-    qta.minimum = std::numeric_limits<qint16>::min();
-    qta.maximum = std::numeric_limits<qint16>::max();
-    EditColumn cod{fCod, fCod, 260};
-    cod.pickList = [this] { return m_nomi; };
-    EditColumn sca{fSca, fSca, 100};
-    sca.date = true;
-    EditColumn pos{fPos, fPos, 180};
-    pos.maxLength = 25;
-    EditColumn des{fDes, fDes, 240};
-    des.editable = false;
-    DBGrid1->setColumns({qta, cod, sca, pos, des});
+    DBGrid1->setColumns(
+        {EditColumn{fQta, fQta, 80}.integerCell(std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()),
+         EditColumn{fCod, fCod, 260}.withPicks([this] { return m_nomi; }), EditColumn{fSca, fSca, 100}.dateCell(),
+         EditColumn{fPos, fPos, 180}.maxChars(25), EditColumn{fDes, fDes, 240}.readOnly()});
     DBGrid1->setTitleSort(true);
     DBGrid1->setEditTriggers(DBGrid1->editTriggers() | QAbstractItemView::SelectedClicked);
     DBGrid1->verticalHeader()->setDefaultSectionSize(20);

@@ -13,7 +13,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -59,27 +58,13 @@ TFoEleVds::TFoEleVds(QWidget *parent) : ListWindow(parent)
     setWindowTitle(QStringLiteral("Elenco Volontari"));
     resize(1100, 660);
 
-    m_model = new GridModel(this);  // owns the table, outlives the grid
-
-    m_table = m_model->table();
-    m_table->addText(QStringLiteral("Nome"), 40)
-        .addText(QStringLiteral("Area1"), 15)
-        .addInt(QStringLiteral("Livello"))
-        .addInt(QStringLiteral("RecNo"))
-        .addText(QStringLiteral("Stato"), 15)
-        .addText(QStringLiteral("Mail"), 40)
-        .addDate(QStringLiteral("LastData"))
-        .addDate(QStringLiteral("DatatTitolo"))
-        .keepWhole(QStringLiteral("Nome"));  // the next page starts after the whole name
-
-    DBGrid1 = new DBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    m_model->setColumns({{QStringLiteral("Nome"), QStringLiteral("Nome"), 205},
-                         {QStringLiteral("Area1"), QStringLiteral("Area1"), 92},
-                         {QStringLiteral("Stato"), QStringLiteral("Stato"), 90},
-                         {QStringLiteral("LastData"), QStringLiteral("LastData"), 90},
-                         {QStringLiteral("Livello"), QStringLiteral("Livello"), 60},
-                         {QStringLiteral("DatatTitolo"), QStringLiteral("DatatTitolo"), 90}});
+    Form f(this);  // placed by the layout
+    DBGrid1 = f.grid("DBGrid1", {col::text("Nome", 40, 205).keptWhole(),  // pages go on after the whole name
+                                 col::text("Area1", 15, 92), col::text("Stato", 15, 90), col::date("LastData", 90),
+                                 col::integer("Livello", 60), col::date("DatatTitolo", 90), col::integer("RecNo").hidden(),
+                                 col::text("Mail", 40).hidden()});
+    m_model = DBGrid1->gridModel();
+    m_table = DBGrid1->table();
     m_model->setColorFn([this](int row, const QString &, int role) -> QVariant {
         const QVariant bg = rowColor(row);
         if (!bg.isValid()) return {};
@@ -87,12 +72,9 @@ TFoEleVds::TFoEleVds(QWidget *parent) : ListWindow(parent)
         if (role == Qt::ForegroundRole) return QColor(Qt::black);
         return {};
     });
-    DBGrid1->setGridModel(m_model);
     DBGrid1->setColumnHidden(5, true);
     DBGrid1->viewport()->installEventFilter(this);
 
-    // The filter panel's controls; resizeEvent places them along the right edge.
-    Form f(this);
     f.label("Label1", QStringLiteral("Stato"), 0, 0);
     cbStato = f.dropDown("cbStato", 0, 0, 0);
     cbStato->setEditText(QStringLiteral("Attivo"));
@@ -123,36 +105,31 @@ TFoEleVds::TFoEleVds(QWidget *parent) : ListWindow(parent)
 
     for (QComboBox *c : {static_cast<QComboBox *>(cbStato), static_cast<QComboBox *>(CB1),
                          static_cast<QComboBox *>(ComboBox1), ComboBox2})
-        on(c, &QComboBox::editTextChanged, this, [this] { Aggiorna(); });
-    on(Edit1, &QLineEdit::textChanged, this, [this] { Aggiorna(); });
-    on(CheckBox2, &QCheckBox::clicked, this, [this] { Aggiorna(); });
-    on(DBGrid1, &DBGrid::rowDoubleClicked, this, [this] { DBGrid1DblClick(); });
-    on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    on(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    on(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
-    on(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
+        on(c, &QComboBox::editTextChanged, this, &TFoEleVds::Aggiorna);
+    on(Edit1, &QLineEdit::textChanged, this, &TFoEleVds::Aggiorna);
+    on(CheckBox2, &QCheckBox::clicked, this, &TFoEleVds::Aggiorna);
+    on(DBGrid1, &DBGrid::rowDoubleClicked, this, &TFoEleVds::DBGrid1DblClick);
+    on(Button1, &QPushButton::clicked, this, &TFoEleVds::Button1Click);
+    on(Button2, &QPushButton::clicked, this, &TFoEleVds::Button2Click);
+    on(Button3, &QPushButton::clicked, this, &TFoEleVds::Button3Click);
+    on(Button4, &QPushButton::clicked, this, &TFoEleVds::Button4Click);
+    on(Button5, &QPushButton::clicked, this, &TFoEleVds::Button5Click);
+
+    auto label = [this](const char *name) { return findChild<QLabel *>(QString::fromLatin1(name)); };
+    setListLayout(ListLayout(DBGrid1)
+                      .rowsInView(39)
+                      .column(kPanel)
+                      .labeled(label("Label1"), cbStato)
+                      .labeled(label("Label2"), CB1)
+                      .labeled(label("Label3"), Edit1)
+                      .labeled(label("Label4"), ComboBox1)
+                      .labeled(label("Label5"), MaskEdit1)
+                      .labeled(label("Label7"), ComboBox2)
+                      .add(Label6, 44)
+                      .buttons({Button1, Button2, Button3, Button4, Button5}, 32));
 }
 
 TFoEleVds::~TFoEleVds() = default;
-
-void TFoEleVds::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    // Shown again after a record closed, the list is active again: its drop-downs are
-    // refilled even where the window system reports no activation.
-    guard([this] { FormActivate(); });
-    guard([this] { FormShow(); });
-}
-
-void TFoEleVds::changeEvent(QEvent *e)
-{
-    QDialog::changeEvent(e);
-    // Back in front the drop-downs are refilled; back from the error box of a keystroke
-    // (or of a refill) with the server out of reach, nothing is read again.
-    if (m_activation.refreshes(this, e) && !isSteppedAside()) guard([this] { FormActivate(); });
-}
-
 
 bool TFoEleVds::eventFilter(QObject *o, QEvent *e)
 {
@@ -164,44 +141,23 @@ bool TFoEleVds::eventFilter(QObject *o, QEvent *e)
             return true;
         }
     }
-    return QDialog::eventFilter(o, e);
+    return ListWindow::eventFilter(o, e);
 }
 
 void TFoEleVds::resizeEvent(QResizeEvent *e)
 {
-    QDialog::resizeEvent(e);
-    const int w = width(), h = height();
-    DBGrid1->setGeometry(8, 8, w - kPanel - 24, h - 16);
-    const int x = w - kPanel - 8, cw = kPanel;
-    int y = 8;
-    for (auto [lab, box] : {std::pair<const char *, QWidget *>{"Label1", cbStato}, {"Label2", CB1},
-                            {"Label3", Edit1}, {"Label4", ComboBox1}, {"Label5", MaskEdit1},
-                            {"Label7", ComboBox2}}) {
-        findChild<QLabel *>(QString::fromLatin1(lab))->setGeometry(x, y, cw, 18);
-        box->setGeometry(x, y + 19, lab == std::string_view("Label7") ? cw - 60 : cw, 26);
-        y += 52;
-    }
-    CheckBox2->setGeometry(x + cw - 52, y - 52 + 19, 52, 26);
-    Label6->setGeometry(x, y, cw, 44);
-    y += 56;
-    for (QPushButton *b : {Button1, Button2, Button3, Button4, Button5}) {
-        b->setGeometry(x, y, cw, 32);
-        y += 40;
-    }
-    const int size = DBGrid1->height() / 39;
-    if (size > 0) {
-        QFont f = DBGrid1->font();
-        f.setPointSize(size);
-        DBGrid1->setFont(f);
-        const QFontMetrics fm(f);
-        DBGrid1->verticalHeader()->setDefaultSectionSize(fm.height() + 6);
-        // Name and role keep their widths; the other columns follow the font.
-        const int data = fm.horizontalAdvance(QStringLiteral("00/00/0000")) + 14;
-        DBGrid1->setColumnWidth(2, fm.horizontalAdvance(QStringLiteral("Dipendente")) + 8);
-        DBGrid1->setColumnWidth(3, data);
-        DBGrid1->setColumnWidth(4, fm.horizontalAdvance(QStringLiteral("Livello")) + 14);
-        DBGrid1->setColumnWidth(5, data);
-    }
+    ListWindow::resizeEvent(e);
+    // "No" beside the interest it negates.
+    const QRect interessi = ComboBox2->geometry();
+    ComboBox2->setGeometry(interessi.x(), interessi.y(), interessi.width() - 60, interessi.height());
+    CheckBox2->setGeometry(interessi.right() - 51, interessi.y(), 52, interessi.height());
+    // Name and role keep their widths; the other columns follow the font the layout chose.
+    const QFontMetrics fm(DBGrid1->font());
+    const int data = fm.horizontalAdvance(QStringLiteral("00/00/0000")) + 14;
+    DBGrid1->setColumnWidth(2, fm.horizontalAdvance(QStringLiteral("Dipendente")) + 8);
+    DBGrid1->setColumnWidth(3, data);
+    DBGrid1->setColumnWidth(4, fm.horizontalAdvance(QStringLiteral("Livello")) + 14);
+    DBGrid1->setColumnWidth(5, data);
 }
 
 void TFoEleVds::FormShow() { Aggiorna(); }
@@ -223,17 +179,7 @@ void TFoEleVds::bindFilter(Query &q) const
     if (!m_titolo.isNull()) q.bindText(QStringLiteral("TIT"), m_titolo);
 }
 
-void TFoEleVds::Aggiorna()
-{
-    try {
-        readList();
-    } catch (...) {
-        // A list that could not be read shows nothing rather than the rows of other filters,
-        // and reads no further page of the statement it had before.
-        m_model->loadPaged({});
-        throw;
-    }
-}
+void TFoEleVds::Aggiorna() { ListWindow::readList(m_model, [this] { readList(); }); }
 
 void TFoEleVds::readList()
 {
@@ -356,9 +302,9 @@ void TFoEleVds::openRecord(qint64 id, const QString &caption)
 
 void TFoEleVds::DBGrid1DblClick()
 {
-    const int r = DBGrid1->currentRow();
+    const int r = currentRow();
     // In an empty list the row's key is 0: the record of a new person.
-    if (r < 0 || r >= m_table->rowCount()) {
+    if (r < 0) {
         openRecord(0, QString());
         return;
     }

@@ -75,14 +75,12 @@ public:
     static QDate zeroDate();
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void refreshLists() override { FormActivate(); }
+    void reload() override { FormShow(); }
     void resizeEvent(QResizeEvent *e) override;
-    void changeEvent(QEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
-    // Which activations re-read the lists: not the return from a message box.
-    vlm::ActivationRefresh m_activation;
     void openRecord(qint64 id, const QString &caption);
     void readList();
 

@@ -38,7 +38,7 @@ TFoPatente::TFoPatente(QWidget *parent) : RecordWindow(parent)
                         {QStringLiteral("Valida"), QStringLiteral("Ritirata"), QStringLiteral("Sospesa"),
                          QStringLiteral("Riconsegnata"), QStringLiteral("No Patente")});
     Button1 = f.button("Button1", QStringLiteral("Salva"), 304, 252, 100);
-    on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    on(Button1, &QPushButton::clicked, this, &TFoPatente::Button1Click);
 
     // The boxes are filled by the opener; the dates (both required) and the state (empty is
     // no state) are bound by hand in the save.

@@ -11,7 +11,6 @@
 #include "volunteers/TFoPatente.h"
 #include "volunteers/TFoVolontario.h"
 
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,37 +30,25 @@ QString columnOf(const QString &field)
 }  // namespace
 
 TFoPatenti::TFoPatenti(int livello, QWidget *parent)
-    : ListWindow(parent), m_livello(livello), m_model(nullptr), m_sql(std::make_unique<Query>(kDB))
+    : ListWindow(parent), m_livello(livello), m_sql(std::make_unique<Query>(kDB))
 {
-    m_model = new GridModel(this);  // owns the table, outlives the grid
-    m_table = m_model->table();
     setObjectName(QStringLiteral("TFoPatenti"));
     setWindowTitle(QStringLiteral("FoPatenti"));
     setMinimumSize(654, 375);
     resize(760, 460);
     setSizeGripEnabled(true);
 
-    m_table->addText(QStringLiteral("NOME"), 0)
-        .addInt(QStringLiteral("ID"))
-        .addText(QStringLiteral("TIPO"), 0)
-        .addDate(QStringLiteral("ESAMEPATVLM"))
-        .addDate(QStringLiteral("SCADPATVLM"))
-        .addText(QStringLiteral("NUMERO"), 0)
-        .addInt(QStringLiteral("ANNO"))
-        .addText(QStringLiteral("STATOPATVLM"), 0);
-
-    // The controls are placed by resizeEvent.
-    Form f(this);
+    Form f(this);  // placed by the layout
     Label1 = f.label("Label1", QStringLiteral("Nome"), 0, 0);
     Edit1 = f.edit("Edit1", 0, 0, 0);
 
-    DBGrid1 = new DBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    m_model->setColumns({{QStringLiteral("NOME"), QStringLiteral("NOME"), 220},
-                         {QStringLiteral("TIPO"), QStringLiteral("TIPO"), 70},
-                         {QStringLiteral("DATA ESAME"), QStringLiteral("ESAMEPATVLM"), 100},
-                         {QStringLiteral("DATA SCADENZA"), QStringLiteral("SCADPATVLM"), 110},
-                         {QStringLiteral("ANNO"), QStringLiteral("ANNO"), 60}});
+    DBGrid1 = f.grid("DBGrid1", {col::text("NOME", 0, 220), col::text("TIPO", 0, 70),
+                                 col::date("ESAMEPATVLM", 100).titled(QStringLiteral("DATA ESAME")),
+                                 col::date("SCADPATVLM", 110).titled(QStringLiteral("DATA SCADENZA")), col::integer("ANNO", 60),
+                                 col::integer("ID").hidden(), col::text("NUMERO", 0).hidden(),
+                                 col::text("STATOPATVLM", 0).hidden()});
+    m_model = DBGrid1->gridModel();
+    m_table = DBGrid1->table();
     m_model->setColorFn([this](int row, const QString &, int role) -> QVariant {
         const QDate scad = m_table->value(row, QStringLiteral("SCADPATVLM")).toDate();
         const QDate today = QDate::currentDate();
@@ -72,8 +59,6 @@ TFoPatenti::TFoPatenti(int livello, QWidget *parent)
         if (expiring) return role == Qt::BackgroundRole ? QColor(Qt::yellow) : QColor(Qt::blue);
         return {};
     });
-    DBGrid1->setGridModel(m_model);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->setTitleClick([this](const QString &field) { guard([&] { DBGrid1TitleClick(field); }); });
 
     Label2 = f.label("Label2", QStringLiteral("Volontari"), 0, 0);
@@ -93,43 +78,34 @@ TFoPatenti::TFoPatenti(int livello, QWidget *parent)
 
     guard([this] { FormCreate(); });
 
-    on(ComboBox1, &QComboBox::editTextChanged, this, [this] { Refresh(); });
-    on(ComboBox2, &QComboBox::editTextChanged, this, [this] { Refresh(); });
-    on(Edit1, &QLineEdit::textChanged, this, [this] { Refresh(); });
-    on(CheckBox3, &QCheckBox::clicked, this, [this] { Refresh(); });
-    on(DBGrid1, &DBGrid::rowDoubleClicked, this, [this] { DBGrid1DblClick(); });
-    on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    on(ComboBox1, &QComboBox::editTextChanged, this, &TFoPatenti::Refresh);
+    on(ComboBox2, &QComboBox::editTextChanged, this, &TFoPatenti::Refresh);
+    on(Edit1, &QLineEdit::textChanged, this, &TFoPatenti::Refresh);
+    on(CheckBox3, &QCheckBox::clicked, this, &TFoPatenti::Refresh);
+    on(DBGrid1, &DBGrid::rowDoubleClicked, this, &TFoPatenti::DBGrid1DblClick);
+    on(Button1, &QPushButton::clicked, this, &TFoPatenti::Button1Click);
+    on(Button2, &QPushButton::clicked, this, &TFoPatenti::Button2Click);
+
+    setListLayout(ListLayout(DBGrid1)
+                      .margin(12)
+                      .top(26)
+                      .add(Label1, 50)
+                      .add(Edit1, 200)
+                      .column(150, 10)
+                      .labeled(Label2, ComboBox1)
+                      .labeled(Label3, ComboBox2)
+                      .add(CheckBox3, 24)
+                      .buttons({Button1, Button2}, 32));
 }
 
-TFoPatenti::~TFoPatenti()
-{
-    DBGrid1->setModel(nullptr);
-}
+TFoPatenti::~TFoPatenti() = default;
 
 void TFoPatenti::resizeEvent(QResizeEvent *e)
 {
-    QDialog::resizeEvent(e);
-    const int w = width(), h = height();
-    const int right = w - 12 - 150;  // the column of filters and buttons
-    Label1->setGeometry(12, 12, 50, 24);
-    Edit1->setGeometry(64, 10, right - 12 - 64, 26);
-    DBGrid1->setGeometry(12, 46, right - 24, h - 58);
-    Label2->setGeometry(right, 10, 150, 20);
-    ComboBox1->setGeometry(right, 30, 150, 26);
-    Label3->setGeometry(right, 66, 150, 20);
-    ComboBox2->setGeometry(right, 86, 150, 26);
-    CheckBox3->setGeometry(right, 124, 150, 24);
-    Button1->setGeometry(right, 164, 150, 32);
-    Button2->setGeometry(right, 204, 150, 32);
+    ListWindow::resizeEvent(e);
+    // The name box reaches the grid's right edge.
+    Edit1->setGeometry(Edit1->x(), Edit1->y(), DBGrid1->geometry().right() + 1 - Edit1->x(), Edit1->height());
 }
-
-void TFoPatenti::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (!e->spontaneous()) guard([this] { FormShow(); });
-}
-
 
 void TFoPatenti::FormCreate()
 {
@@ -225,8 +201,8 @@ void TFoPatenti::DBGrid1TitleClick(const QString &field)
 
 void TFoPatenti::DBGrid1DblClick()
 {
-    const int r = DBGrid1->currentRow();
-    if (r < 0 || r >= m_table->rowCount()) return;
+    const int r = currentRow();
+    if (r < 0) return;
     const QDate zero = dateFromSerial(0);
     auto dateText = [&](const char *field) {
         const QDate d = m_table->value(r, QString::fromLatin1(field)).toDate();
@@ -247,8 +223,8 @@ void TFoPatenti::DBGrid1DblClick()
 
 void TFoPatenti::Button1Click()
 {
-    const int r = DBGrid1->currentRow();
-    if (r < 0 || r >= m_table->rowCount()) return;
+    const int r = currentRow();
+    if (r < 0) return;
     const qint64 id = m_table->integer(r, QStringLiteral("ID"));
     stepAside([&] {
         TFoVolontario f(this);

@@ -37,7 +37,7 @@ public:
     QPushButton *Button2;        // "Stampa"
     vlm::DBGrid *DBGrid1;
 
-    // NOME, ID, TIPO, ESAMEPATVLM, SCADPATVLM, NUMERO, ANNO, STATOPATVLM
+    // NOME, TIPO, ESAMEPATVLM, SCADPATVLM, ANNO, ID, NUMERO, STATOPATVLM
     vlm::GridTable *table() const { return m_table; }
     vlm::GridModel *model() const { return m_model; }
     // The list statement: rebuilt by each refresh, its ordering changed by a title click.
@@ -54,13 +54,11 @@ public:
     void Button2Click();      // "Stampa"
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void reload() override { FormShow(); }
     void resizeEvent(QResizeEvent *e) override;
 
 private:
     void bindFilters(vlm::Query &q) const;
-    // Hides the list while a window opened from it is shown, then shows it again (which
-    // refreshes it).
 
     int m_livello;
     vlm::GridTable *m_table;

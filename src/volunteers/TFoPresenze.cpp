@@ -8,7 +8,6 @@
 #include "platform/Guard.h"
 #include "platform/Controls.h"
 
-#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,7 +28,7 @@ QDateTime now()
 
 }  // namespace
 
-TFoPresenze::TFoPresenze(QWidget *parent) : QDialog(parent)
+TFoPresenze::TFoPresenze(QWidget *parent) : ListWindow(parent)
 {
     setObjectName(QStringLiteral("TFoPresenze"));
     setWindowTitle(QStringLiteral("Presenze"));
@@ -95,25 +94,11 @@ TFoPresenze::TFoPresenze(QWidget *parent) : QDialog(parent)
     Timer1->setInterval(300000);
     connect(Timer1, &QTimer::timeout, this, &TFoPresenze::Timer1Timer);
 
-    on(Edit1, &QLineEdit::returnPressed, this, [this] { Edit1KeyPress(); });
+    on(Edit1, &QLineEdit::returnPressed, this, &TFoPresenze::Edit1KeyPress);
 
     guard([this] { CarElenco(); });
     Timer1->start();
     Edit1->setFocus();
-}
-
-void TFoPresenze::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    guard([this] { FormActivate(); });
-}
-
-void TFoPresenze::changeEvent(QEvent *e)
-{
-    QDialog::changeEvent(e);
-    // The activation that follows an error box (of a failed fill, or of a clocking) is
-    // let pass, or a server out of reach would bring the box back at once, for ever.
-    if (m_activation.refreshes(this, e) && isVisible()) guard([this] { FormActivate(); });
 }
 
 QStringList TFoPresenze::lines() const

@@ -1,5 +1,4 @@
 #pragma once
-#include <QDialog>
 #include "platform/Windows.h"
 
 class QLabel;
@@ -13,7 +12,7 @@ namespace vlm { class DropDownBox; }
 // drop-down, the next time he is clocked out and his worked time is stored. The list of
 // the people on duty is read again every five minutes. Works on its own connection DBVlm,
 // open only while a handler runs.
-class TFoPresenze : public QDialog {
+class TFoPresenze : public vlm::ListWindow {
     Q_OBJECT
 public:
     explicit TFoPresenze(QWidget *parent = nullptr);
@@ -35,10 +34,7 @@ public:
     QStringList lines() const;
 
 protected:
-    void showEvent(QShowEvent *e) override;
-    void changeEvent(QEvent *e) override;
-
-private:
-    // Which activations re-read the lists: not the return from a message box.
-    vlm::ActivationRefresh m_activation;
+    // The activity drop-down is filled again on each return to the front; the list of the
+    // people on duty follows its timer.
+    void refreshLists() override { FormActivate(); }
 };

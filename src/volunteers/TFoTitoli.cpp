@@ -35,7 +35,7 @@ TFoTitoli::TFoTitoli(QWidget *parent) : RecordWindow(parent)
     f.label("Label5", QStringLiteral("Scadenza"), 16, 171, 110);
     Me2 = f.date("Me2", 130, 168);
     Button1 = f.button("Button1", QStringLiteral("Salva"), 304, 214, 100);
-    on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    on(Button1, &QPushButton::clicked, this, &TFoTitoli::Button1Click);
 
     // The title is saved as the code of its description and the exam date is required:
     // both are bound by hand in the save. The expiry may stay empty (no expiry).

@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <tuple>
+
 using namespace vlm;
 
 namespace {
@@ -40,14 +42,6 @@ QStringList capi()
 
 bool isTraineeship(const QString &role) { return role.left(9) == QLatin1String("Tirocinio"); }
 
-// A document date: the placeholder for an empty box, the date otherwise (a text that is no
-// date stops the save before anything is written).
-QVariant docDateValue(const MaskEdit *box)
-{
-    if (box->text() == kEmptyDate || box->isMaskEmpty()) return QStringLiteral("1000/01/01");
-    return strToDate(box->text()).startOfDay();
-}
-
 // A number box (weight, height) as text; an empty box is 0.
 QString numberText(const QLineEdit *e)
 {
@@ -55,16 +49,6 @@ QString numberText(const QLineEdit *e)
     return t.isEmpty() ? QStringLiteral("0") : t;
 }
 
-// A read-only history grid over a table its model owns.
-DBGrid *historyGrid(QWidget *page, const char *name, GridModel *m, const QList<GridColumn> &cols, int w)
-{
-    m->setColumns(cols);
-    auto *g = new DBGrid(page);
-    g->setObjectName(QString::fromLatin1(name));
-    g->setGeometry(8, 8, w, 440);
-    g->setGridModel(m);
-    return g;
-}
 
 }  // namespace
 
@@ -73,35 +57,6 @@ TFoVolontario::TFoVolontario(QWidget *parent) : RecordWindow(parent)
     setObjectName(QStringLiteral("TFoVolontario"));
     setWindowTitle(QStringLiteral("FoVolontario"));
     setFixedSize(980, 560);
-
-    m_titoliModel = new GridModel(this);  // owns the table, outlives the grid
-    m_titoli = m_titoliModel->table();
-    m_titoli->addText(QStringLiteral("TITOLO"), 30)
-        .addDate(QStringLiteral("DATA"))
-        .addInt(QStringLiteral("ID"))
-        .addText(QStringLiteral("NMRATTESTATO"), 20)
-        .addText(QStringLiteral("LUOGO"), 30)
-        .addText(QStringLiteral("TIP"), 1);
-    m_attivitaModel = new GridModel(this);  // owns the table, outlives the grid
-    m_attivita = m_attivitaModel->table();
-    m_attivita->addText(QStringLiteral("ATTIVITA"), 15)
-        .addText(QStringLiteral("ATTESTATO"), 25)
-        .addDate(QStringLiteral("DATA"))
-        .addText(QStringLiteral("LUOGO"), 40)
-        .addText(QStringLiteral("RISULTATO"), 15);
-    m_serviziModel = new GridModel(this);  // owns the table, outlives the grid
-    m_servizi = m_serviziModel->table();
-    m_servizi->addField(QStringLiteral("ENTRATA"), FieldType::DateTime)
-        .addText(QStringLiteral("TIPO"), 0)
-        .addText(QStringLiteral("Durata"), 0);
-    m_assegnatiModel = new GridModel(this);  // owns the table, outlives the grid
-    m_assegnati = m_assegnatiModel->table();
-    m_assegnati->addDate(QStringLiteral("Data"))
-        .addText(QStringLiteral("OrarioPartenza"), 5)
-        .addText(QStringLiteral("Durata"), 5)
-        .addText(QStringLiteral("Partenza"), 30)
-        .addText(QStringLiteral("Destinazione"), 30)
-        .addText(QStringLiteral("SiglaMezzo"), 20);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -258,10 +213,10 @@ TFoVolontario::TFoVolontario(QWidget *parent) : RecordWindow(parent)
         .addText(QStringLiteral("TAGLIA"), 5)
         .addField(QStringLiteral("DATACONS"), FieldType::DateTime)
         .addField(QStringLiteral("DATARESO"), FieldType::DateTime);
-    GridVestiti->setColumns({{QStringLiteral("CAPO FORNITO"), QStringLiteral("CAPO"), 175, true, capi},
+    GridVestiti->setColumns({EditColumn{QStringLiteral("CAPO FORNITO"), QStringLiteral("CAPO"), 175}.withPicks(capi),
                              {QStringLiteral("TAGLIA"), QStringLiteral("TAGLIA"), 64},
-                             {QStringLiteral("CONSEGNA"), QStringLiteral("DATACONS"), 100, true, {}, true, true},
-                             {QStringLiteral("RESO"), QStringLiteral("DATARESO"), 100, true, {}, true, true}});
+                             EditColumn{QStringLiteral("CONSEGNA"), QStringLiteral("DATACONS"), 100}.dateCell(EditColumn::Quiet),
+                             EditColumn{QStringLiteral("RESO"), QStringLiteral("DATARESO"), 100}.dateCell(EditColumn::Quiet)});
     GridVestiti->setEditTriggers(GridVestiti->editTriggers() | QAbstractItemView::SelectedClicked);
     GridVestiti->setSelectionMode(QAbstractItemView::ExtendedSelection);
     GridVestiti->horizontalHeader()->setStretchLastSection(false);
@@ -271,13 +226,13 @@ TFoVolontario::TFoVolontario(QWidget *parent) : RecordWindow(parent)
     });
 
     // ---- Titoli, Attività, Servizi, Assegnati
-    DBGrid1 = historyGrid(TabTitoli, "DBGrid1", m_titoliModel,
-                          {{QStringLiteral("TIP"), QStringLiteral("TIP"), 40},
-                           {QStringLiteral("TITOLO"), QStringLiteral("TITOLO"), 300},
-                           {QStringLiteral("DATA"), QStringLiteral("DATA"), 90},
-                           {QStringLiteral("LUOGO"), QStringLiteral("LUOGO"), 132},
-                           {QStringLiteral("NUMERO "), QStringLiteral("NMRATTESTATO"), 140}},
-                          760);
+    f.page(TabTitoli);
+    DBGrid1 = f.grid("DBGrid1", {col::text("TIP", 1, 40), col::text("TITOLO", 30, 300), col::date("DATA", 90),
+                                 col::text("LUOGO", 30, 132), col::text("NMRATTESTATO", 20, 140).titled(QStringLiteral("NUMERO ")),
+                                 col::integer("ID").hidden()},
+                     8, 8, 760, 440);
+    m_titoliModel = DBGrid1->gridModel();
+    m_titoli = DBGrid1->table();
     f.page(TabTitoli);
     Button2 = f.button("Button2", QStringLiteral(" + "), 776, 8, 32, 28);
     Button3 = f.button("Button3", QStringLiteral(" - "), 776, 44, 32, 28);
@@ -285,26 +240,24 @@ TFoVolontario::TFoVolontario(QWidget *parent) : RecordWindow(parent)
     on(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     on(DBGrid1, &DBGrid::rowDoubleClicked, this, [this] { DBGrid1DblClick(); });
 
-    DBGrid2 = historyGrid(TabAttivita, "DBGrid2", m_attivitaModel,
-                          {{QStringLiteral("ATTIVITA"), QStringLiteral("ATTIVITA"), 140},
-                           {QStringLiteral("ATTESTATO"), QStringLiteral("ATTESTATO"), 200},
-                           {QStringLiteral("DATA"), QStringLiteral("DATA"), 90},
-                           {QStringLiteral("LUOGO"), QStringLiteral("LUOGO"), 124},
-                           {QStringLiteral("RISULTATO"), QStringLiteral("RISULTATO"), 118}},
-                          720);
-    DBGrid3 = historyGrid(TabServizi, "DBGrid3", m_serviziModel,
-                          {{QStringLiteral("ENTRATA"), QStringLiteral("ENTRATA"), 150},
-                           {QStringLiteral("Durata"), QStringLiteral("Durata"), 90},
-                           {QStringLiteral("TIPO"), QStringLiteral("TIPO"), 120}},
-                          420);
-    DBGrid4 = historyGrid(TabAssegnati, "DBGrid4", m_assegnatiModel,
-                          {{QStringLiteral("Data"), QStringLiteral("Data"), 90},
-                           {QStringLiteral("OrarioPartenza"), QStringLiteral("OrarioPartenza"), 110},
-                           {QStringLiteral("Durata"), QStringLiteral("Durata"), 70},
-                           {QStringLiteral("Partenza"), QStringLiteral("Partenza"), 230},
-                           {QStringLiteral("Destinazione"), QStringLiteral("Destinazione"), 230},
-                           {QStringLiteral("SiglaMezzo"), QStringLiteral("SiglaMezzo"), 150}},
-                          900);
+    f.page(TabAttivita);
+    DBGrid2 = f.grid("DBGrid2", {col::text("ATTIVITA", 15, 140), col::text("ATTESTATO", 25, 200), col::date("DATA", 90),
+                                 col::text("LUOGO", 40, 124), col::text("RISULTATO", 15, 118)},
+                     8, 8, 720, 440);
+    m_attivitaModel = DBGrid2->gridModel();
+    m_attivita = DBGrid2->table();
+    f.page(TabServizi);
+    DBGrid3 = f.grid("DBGrid3", {col::dateTime("ENTRATA", 150), col::text("Durata", 0, 90), col::text("TIPO", 0, 120)},
+                     8, 8, 420, 440);
+    m_serviziModel = DBGrid3->gridModel();
+    m_servizi = DBGrid3->table();
+    f.page(TabAssegnati);
+    DBGrid4 = f.grid("DBGrid4", {col::date("Data", 90), col::text("OrarioPartenza", 5, 110), col::text("Durata", 5, 70),
+                                 col::text("Partenza", 30, 230), col::text("Destinazione", 30, 230),
+                                 col::text("SiglaMezzo", 20, 150)},
+                     8, 8, 900, 440);
+    m_assegnatiModel = DBGrid4->gridModel();
+    m_assegnati = DBGrid4->table();
 
     // ---- Altro
     f.page(TabAltro);
@@ -402,10 +355,10 @@ TFoVolontario::TFoVolontario(QWidget *parent) : RecordWindow(parent)
     text("PATVLM", "", Edit21);
     text("ESAMEPATVLM", "", Edit22);
     text("SCADPATVLM", "", Edit23);
-    m_docDates = {{QStringLiteral("DataDoc"), QStringLiteral("DDC"), MaskEdit3},
-                  {QStringLiteral("ScadDoc"), QStringLiteral("SDC"), MaskEdit4},
-                  {QStringLiteral("DataDoc2"), QStringLiteral("DD2"), MaskEdit5},
-                  {QStringLiteral("ScadDoc2"), QStringLiteral("SD2"), MaskEdit6}};
+    // An empty document date is stored as a placeholder day, and read back as an empty box.
+    for (const auto &[col, param, box] : {std::tuple{"DataDoc", "DDC", MaskEdit3}, std::tuple{"ScadDoc", "SDC", MaskEdit4},
+                                          std::tuple{"DataDoc2", "DD2", MaskEdit5}, std::tuple{"ScadDoc2", "SD2", MaskEdit6}})
+        m_fields.placeholderDate(QString::fromLatin1(col), QString::fromLatin1(param), box, QStringLiteral("1000/01/01"));
 
     // Changes the user makes (a pick or typing); texts set by the program do not count.
     for (QComboBox *c : {ComboBox4, ComboBox9}) {
@@ -491,10 +444,6 @@ void TFoVolontario::FormActivate()
     const bool found = !TbS.isEmpty();
     if (found) m_fields.load(TbS);
     else m_fields.clear();
-    for (const DocDate &d : m_docDates) {
-        const QString t = found ? TbS.str(d.column) : QString();
-        d.box->setText(t == QLatin1String("01/01/1000") ? QString() : t);
-    }
     if (MaskEdit7->text().trimmed().isEmpty()) MaskEdit7->setText(QStringLiteral("0"));
     if (MaskEdit8->text().trimmed().isEmpty()) MaskEdit8->setText(QStringLiteral("0"));
     Password->clear();  // empty: the stored password stays unless a new one is typed
@@ -635,14 +584,7 @@ void TFoVolontario::TabAbbigliamentoShow()
     q.add(QStringLiteral("select * from Vestiti where IDV=:IDV ORDER BY DATACONS DESC"));
     q.bindInt(QStringLiteral("IDV"), m_id);
     q.open();
-    for (; !q.eof(); q.next()) {
-        const int r = m_vestiti->append();
-        m_vestiti->set(r, QStringLiteral("ID"), q.integer(QStringLiteral("ID")));
-        m_vestiti->set(r, QStringLiteral("CAPO"), q.str(QStringLiteral("CAPO")));
-        m_vestiti->set(r, QStringLiteral("TAGLIA"), q.str(QStringLiteral("TAGLIA")));
-        m_vestiti->set(r, QStringLiteral("DATACONS"), q.value(QStringLiteral("DATACONS")));
-        m_vestiti->set(r, QStringLiteral("DATARESO"), q.value(QStringLiteral("DATARESO")));
-    }
+    m_vestiti->fillFrom(q);
     q.close();
     GridVestiti->editModel()->refresh();
     GridVestiti->editModel()->markClean();  // what is shown now is what is stored
@@ -690,34 +632,34 @@ QString TFoVolontario::extraState() const
     return t == m_slotsShown ? QString() : t;
 }
 
+// A history tab: the rows of `q` (its parameters bound) into the tab's grid. Emptied also
+// when nothing is returned, so that a row removed meanwhile does not stay; a new person has
+// no history (0 also marks an empty crew place), and nothing is asked for it.
+void TFoVolontario::showHistory(GridModel *model, Query &q, const QList<QPair<QString, QString>> &columnToField)
+{
+    if (m_id <= 0) {
+        model->table()->clear();
+        model->refresh();
+        return;
+    }
+    model->readFrom(q, columnToField);
+}
+
 void TFoVolontario::TabTitoliShow()
 {
-    m_titoli->clear();
-    m_titoliModel->refresh();
-    if (m_id <= 0) return;  // a new person has no history (0 also marks an empty crew place)
     Query q(kDB);
     q.add(QStringLiteral("select * from Titolic where idvolontario=:IDV order by dataesame desc"));
     q.bindInt(QStringLiteral("IDV"), m_id);
-    q.open();
-    for (; !q.eof(); q.next()) {
-        const int r = m_titoli->append();
-        m_titoli->set(r, QStringLiteral("TITOLO"), q.str(QStringLiteral("DESCRIZIONE")));
-        m_titoli->set(r, QStringLiteral("DATA"), q.value(QStringLiteral("DATAESAME")));
-        m_titoli->set(r, QStringLiteral("LUOGO"), q.str(QStringLiteral("LUOGO")));
-        m_titoli->set(r, QStringLiteral("TIP"), q.str(QStringLiteral("TIP")));
-        m_titoli->set(r, QStringLiteral("NMRATTESTATO"), q.str(QStringLiteral("NMRATTESTATO")));
-        m_titoli->set(r, QStringLiteral("ID"), q.integer(QStringLiteral("ID")));
-        m_titoliModel->refresh();
-    }
-    q.close();
+    showHistory(m_titoliModel, q, {{QStringLiteral("DESCRIZIONE"), QStringLiteral("TITOLO")},
+                           {QStringLiteral("DATAESAME"), QStringLiteral("DATA")},
+                           {QStringLiteral("LUOGO"), QStringLiteral("LUOGO")},
+                           {QStringLiteral("TIP"), QStringLiteral("TIP")},
+                           {QStringLiteral("NMRATTESTATO"), QStringLiteral("NMRATTESTATO")},
+                           {QStringLiteral("ID"), QStringLiteral("ID")}});
 }
 
 void TFoVolontario::TabAttivitaShow()
 {
-    // Emptied also when nothing is returned, so that a row removed meanwhile does not stay.
-    m_attivita->clear();
-    m_attivitaModel->refresh();
-    if (m_id <= 0) return;  // a new person has no history (0 also marks an empty crew place)
     ConnectionScope scope(kDB);
     Query q(kDB);
     q.add(QStringLiteral(
@@ -726,17 +668,11 @@ void TFoVolontario::TabAttivitaShow()
         "Attivita.ID=incontri.IDATTIVITA  left join Elenchi EL1 on EL1.CODICE=incontri.TIPO and EL1.TIPO='I' left join "
         "Elenchi EL2 ON EL2.CODICE=Attivita.CODICE and EL2.TIPO='C' where IDVOLONTARIO=:IDV order by DATA DESC"));
     q.bindInt(QStringLiteral("IDV"), m_id);
-    q.open();
-    for (; !q.eof(); q.next()) {
-        const int r = m_attivita->append();
-        m_attivita->set(r, QStringLiteral("ATTIVITA"), q.str(QStringLiteral("ATTIV")));
-        m_attivita->set(r, QStringLiteral("ATTESTATO"), q.str(QStringLiteral("TIPOS")));
-        m_attivita->set(r, QStringLiteral("DATA"), q.value(QStringLiteral("DATA")));
-        m_attivita->set(r, QStringLiteral("LUOGO"), q.str(QStringLiteral("LUOGO")));
-        m_attivita->set(r, QStringLiteral("RISULTATO"), q.str(QStringLiteral("RISULTATO")));
-        m_attivitaModel->refresh();
-    }
-    q.close();
+    showHistory(m_attivitaModel, q, {{QStringLiteral("ATTIV"), QStringLiteral("ATTIVITA")},
+                             {QStringLiteral("TIPOS"), QStringLiteral("ATTESTATO")},
+                             {QStringLiteral("DATA"), QStringLiteral("DATA")},
+                             {QStringLiteral("LUOGO"), QStringLiteral("LUOGO")},
+                             {QStringLiteral("RISULTATO"), QStringLiteral("RISULTATO")}});
 }
 
 void TFoVolontario::TabServiziShow()
@@ -744,9 +680,6 @@ void TFoVolontario::TabServiziShow()
     // Start and duration are computed with ADDTIME/TIMEDIFF: adding or subtracting TIME
     // values with + and - works on their digits as numbers (10:15 - 08:30 is no time at
     // all). A shift that ends past midnight lasts until the end time of the next day.
-    m_servizi->clear();
-    m_serviziModel->refresh();
-    if (m_id <= 0) return;  // a new person has no history (0 also marks an empty crew place)
     Query q(kDB);
     q.add(QStringLiteral(
         "select entrata,tipo,tempo Durata from cartellini where codice =:COD  union select "
@@ -756,40 +689,25 @@ void TFoVolontario::TabServiziShow()
         "tipo,cast(TIMEDIFF(ADDTIME(cast(oraf as time),IF(cast(oraf as time)<cast(orai as time),'24:00:00','00:00:00')),"
         "cast(orai as time)) as time) Durata from Turni where IDV=:COD order by entrata desc "));
     q.bindInt(QStringLiteral("COD"), m_id);
-    q.open();
-    for (; !q.eof(); q.next()) {
-        const int r = m_servizi->append();
-        m_servizi->set(r, QStringLiteral("ENTRATA"), q.value(QStringLiteral("entrata")));
-        m_servizi->set(r, QStringLiteral("TIPO"), q.str(QStringLiteral("tipo")));
-        m_servizi->set(r, QStringLiteral("Durata"), q.str(QStringLiteral("Durata")));
-    }
-    q.close();
-    m_serviziModel->refresh();
+    showHistory(m_serviziModel, q, {{QStringLiteral("entrata"), QStringLiteral("ENTRATA")},
+                            {QStringLiteral("tipo"), QStringLiteral("TIPO")},
+                            {QStringLiteral("Durata"), QStringLiteral("Durata")}});
 }
 
 void TFoVolontario::TabServiziHide() { vlm::disconnect(kDB); }
 
 void TFoVolontario::TabAssegnatiShow()
 {
-    m_assegnati->clear();
-    m_assegnatiModel->refresh();
-    if (m_id <= 0) return;  // a new person has no history (0 also marks an empty crew place)
     Query q(kDB);
     q.add(QStringLiteral("Select * from servizic where (idVolontario1=:COD or IdAutista=:COD or IdVolontario2=:COD or "
                          "IdVolontario3=:COD) and dataservizio >= current_date order by dataservizio"));
     q.bindInt(QStringLiteral("COD"), m_id);
-    q.open();
-    for (; !q.eof(); q.next()) {
-        const int r = m_assegnati->append();
-        m_assegnati->set(r, QStringLiteral("Data"), q.value(QStringLiteral("dataservizio")));
-        m_assegnati->set(r, QStringLiteral("OrarioPartenza"), q.str(QStringLiteral("orariopartenza")));
-        m_assegnati->set(r, QStringLiteral("Durata"), q.str(QStringLiteral("Durata")));
-        m_assegnati->set(r, QStringLiteral("Partenza"), q.str(QStringLiteral("luogoprelievo")));
-        m_assegnati->set(r, QStringLiteral("Destinazione"), q.str(QStringLiteral("destinazionepz")));
-        m_assegnati->set(r, QStringLiteral("SiglaMezzo"), q.str(QStringLiteral("siglamezzo")));
-    }
-    q.close();
-    m_assegnatiModel->refresh();
+    showHistory(m_assegnatiModel, q, {{QStringLiteral("dataservizio"), QStringLiteral("Data")},
+                              {QStringLiteral("orariopartenza"), QStringLiteral("OrarioPartenza")},
+                              {QStringLiteral("Durata"), QStringLiteral("Durata")},
+                              {QStringLiteral("luogoprelievo"), QStringLiteral("Partenza")},
+                              {QStringLiteral("destinazionepz"), QStringLiteral("Destinazione")},
+                              {QStringLiteral("siglamezzo"), QStringLiteral("SiglaMezzo")}});
 }
 
 void TFoVolontario::openTitolo(qint64 idTitolo)
@@ -844,7 +762,7 @@ void TFoVolontario::Button1Click()
     for (QLineEdit *e : levels())
         if (e->text().isEmpty()) e->setText(QStringLiteral("4"));
 
-    // 2-3. The person's statement; the document dates are converted first, so that a
+    // 2-3. The person's statement; every value is converted before any is bound, so that a
     // date that is no date stops the save before anything is written.
     Query SQL1(kDB);
     if (m_id < 1) {
@@ -869,13 +787,7 @@ void TFoVolontario::Button1Click()
             "Mail2=:ML2,TUTOR=:TUR,NoAmbulanza=:NOA,OpemN=:OPN,SerCivile=:CVL,NoteI=:NTI,TIPO=:TIP where ID=:CDD"));
         SQL1.bindText(QStringLiteral("CDD"), QString::number(m_id));
     }
-    QList<QVariant> docDates;
-    for (const DocDate &d : m_docDates) docDates << docDateValue(d.box);
     m_fields.bind(SQL1);
-    for (int i = 0; i < m_docDates.size(); ++i) {
-        if (docDates[i].typeId() == QMetaType::QString) SQL1.bindText(m_docDates[i].param, docDates[i].toString());
-        else SQL1.bindDateTime(m_docDates[i].param, docDates[i].toDateTime());
-    }
     SQL1.bindText(QStringLiteral("PSO"), numberText(MaskEdit7));
     SQL1.bindText(QStringLiteral("ALZ"), numberText(MaskEdit8));
     // The password: a typed one is stored as its hash (blanks around it are dropped, as the

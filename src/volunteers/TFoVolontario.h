@@ -11,7 +11,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
-namespace vlm { class DBGrid; class GridModel; class GridTable; class MaskEdit; }
+namespace vlm { class DBGrid; class GridModel; class GridTable; class MaskEdit; class Query; }
 
 // The record of one person of the register: personal data, role and preferences, identity
 // documents, the organisation's driving licence, login and permission levels, notes, the
@@ -157,14 +157,9 @@ private:
     vlm::GridModel *m_titoliModel, *m_attivitaModel, *m_serviziModel, *m_assegnatiModel;
     QWidget *m_shownTab = nullptr;
     QList<QWidget *> m_levelLabels;
-    // The fields read by the load and bound by the save; the document dates apart, as an
-    // empty one is stored as the placeholder 1000/01/01 and read back as an empty box.
+    // The fields read by the load and bound by the save.
     vlm::Binding m_fields;
-    struct DocDate {
-        QString column, param;
-        vlm::MaskEdit *box;
-    };
-    QList<DocDate> m_docDates;
     QString slotTicks() const;
+    void showHistory(vlm::GridModel *model, vlm::Query &q, const QList<QPair<QString, QString>> &columnToField);
     QString m_slotsShown;  // the ticks as read or last saved
 };

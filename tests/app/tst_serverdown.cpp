@@ -77,21 +77,21 @@ void TstServerDown::oneBoxPerKeystroke()
     QStringList report;
     for (QLineEdit *e : boxes) {
         if (!e->isVisible() || !e->isEnabled()) continue;
-        // Two user actions: moving into the box (leaving the one before), then a keystroke.
-        a.clear();
-        e->setFocus(Qt::TabFocusReason);
-        QTest::qWait(120);
-        if (a.messages().size() > 1) report << QStringLiteral("into %1: %2 boxes").arg(nameOf(e)).arg(a.messages().size());
-        a.clear();
-        QTest::keyClick(e, Qt::Key_T);
-        QTest::qWait(120);
-        if (a.messages().size() > 1) report << QStringLiteral("%1: %2 boxes").arg(nameOf(e)).arg(a.messages().size());
+        // Two user actions: moving into the box (leaving the one before), then a keystroke,
+        // each awaited until the window is back in front from its boxes.
+        auto act = [&](const std::function<void()> &action, const QString &what) {
+            a.clear();
+            action();
+            // A window that reads again on every return from its own box never settles.
+            QTRY_VERIFY2(wm.settled(), qPrintable(QStringLiteral("%1: %2 boxes and more").arg(what).arg(a.messages().size())));
+            QCoreApplication::processEvents();
+            if (a.messages().size() > 1) report << QStringLiteral("%1: %2 boxes").arg(what).arg(a.messages().size());
+        };
+        act([e] { e->setFocus(Qt::TabFocusReason); }, QStringLiteral("into ") + nameOf(e));
+        act([e] { QTest::keyClick(e, Qt::Key_T); }, nameOf(e));
         if (!e->isVisible() || !e->isEnabled() || !w->isVisible()) continue;
         // Enter: the search of the boxes that search on it.
-        a.clear();
-        QTest::keyClick(e, Qt::Key_Return);
-        QTest::qWait(120);
-        if (a.messages().size() > 1) report << QStringLiteral("Enter in %1: %2 boxes").arg(nameOf(e)).arg(a.messages().size());
+        act([e] { QTest::keyClick(e, Qt::Key_Return); }, QStringLiteral("Enter in ") + nameOf(e));
     }
     QVERIFY2(report.isEmpty(), qPrintable(report.join(QStringLiteral("; "))));
 }
@@ -111,7 +111,9 @@ void TstServerDown::oneBoxOpening()
         wm = std::make_unique<vlmtest::WindowManager>(w.get());
         w->show();
     });
-    QTest::qWait(300);
+    // Opened (or refused), and back in front from whatever box its opening showed.
+    QTRY_VERIFY(!wm || wm->settled());
+    QCoreApplication::processEvents();
     wm.reset();
     QVERIFY2(a.messages().size() <= 1, qPrintable(QStringLiteral("%1 boxes: ").arg(a.messages().size()) + a.texts().join(QLatin1Char('|')).left(300)));
 }

@@ -121,6 +121,8 @@ void TstStartup::silentServerTriedOnceAtStart()
     QCOMPARE(tries, 1);
     QCOMPARE(answers.messages().size(), 1);
     QVERIFY2(answers.texts().first().startsWith(QStringLiteral("Impossibile collegarsi al database")), qPrintable(answers.texts().first()));
+    // The desk is told within seconds, not after the minutes a read with no end would take.
+    QVERIFY2(answers.messages().first().at < 4000, qPrintable(QString::number(answers.messages().first().at)));
 }
 
 QTEST_MAIN(TstStartup)

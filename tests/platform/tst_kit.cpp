@@ -2,6 +2,9 @@
 // record, the editable grid with its pick lists, and the record window that asks before
 // typed work is lost.
 #include "platform/Binding.h"
+#include "platform/Connection.h"
+#include "platform/Dialogs.h"
+#include "platform/GridTable.h"
 #include "platform/Convert.h"
 #include "platform/Db.h"
 #include "platform/EditGrid.h"
@@ -16,6 +19,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QProgressDialog>
 #include <QTimer>
 #include <QtTest>
@@ -84,6 +88,35 @@ public:
     Binding m_fields;
 };
 
+// A list window over `Notizie` that counts what its base runs.
+class NewsList : public ListWindow {
+public:
+    NewsList()
+    {
+        setObjectName(QStringLiteral("NewsList"));
+        Form f(this);
+        DBGrid1 = f.grid("DBGrid1", {col::date("DATA", 90), col::text("NOTIZIA", 20).titled(QStringLiteral("Notizia")),
+                                     col::integer("ID").hidden()});
+        setListLayout(ListLayout(DBGrid1).column(120).add(f.button("Button1", QStringLiteral("Nuovo"), 0, 0, 0), 40));
+        resize(500, 300);
+    }
+    void reload() override
+    {
+        ++reloads;
+        readList(DBGrid1->gridModel(), [this] {
+            Query q(kDB);
+            q.add(QStringLiteral("select * from Notizie order by ID"));
+            q.open();
+            DBGrid1->table()->fillFrom(q);
+            DBGrid1->gridModel()->refresh();
+        });
+    }
+    void refreshLists() override { ++refreshes; }
+    using ListWindow::deleteCurrent;
+    DBGrid *DBGrid1;
+    int reloads = 0, refreshes = 0;
+};
+
 qint64 addNews(const QString &data, const QString &testo)
 {
     TestDb::exec(QStringLiteral("insert into Notizie(DATA,NOTIZIA) values('%1','%2')").arg(data, testo));
@@ -112,6 +145,9 @@ private slots:
     void failedSaveKeepsWindowOpen();
     void typedWorkSurvivesAWindowOpenedInItsPlace();
     void gridModelOutlivesItsWindow();
+    void transactionKeepsAllOrNothing();
+    void bindingChoicesKeysAndPlaceholderDates();
+    void listWindowReadsOnShowAndOnReturn();
     void pagedListReadsAsTheGridScrolls();
     void scrolledPagesShareOneConnection();
     void keysetPagesNeitherGapNorRepeat_data();
@@ -303,9 +339,9 @@ void TstKit::editGridPickListsDatesAndKeys()
     auto *g = new EditGrid(&w);
     g->table()->addText(QStringLiteral("NOME"), 30).addDate(QStringLiteral("DATA")).addInt(QStringLiteral("ID"));
     QStringList nomi{QStringLiteral("Rossi Mario"), QStringLiteral("Verdi Ugo")};
-    g->setColumns({{QStringLiteral("Volontario"), QStringLiteral("NOME"), 200, true, [&nomi] { return nomi; }},
-                   {QStringLiteral("Data"), QStringLiteral("DATA"), 100, true, {}, true},
-                   {QStringLiteral("ID"), QStringLiteral("ID"), 50, false}});
+    g->setColumns({EditColumn{QStringLiteral("Volontario"), QStringLiteral("NOME"), 200}.withPicks([&nomi] { return nomi; }),
+                   EditColumn{QStringLiteral("Data"), QStringLiteral("DATA"), 100}.dateCell(),
+                   EditColumn{QStringLiteral("ID"), QStringLiteral("ID"), 50}.readOnly()});
     int wanted = 0;
     QObject::connect(g, &EditGrid::newRowWanted, g, [&] {
         ++wanted;
@@ -455,6 +491,150 @@ void TstKit::typedWorkSurvivesAWindowOpenedInItsPlace()
     QTest::keyClick(&r, Qt::Key_Escape);
     QCOMPARE(a.texts(), QStringList{QStringLiteral("Salvare le modifiche?")});
     QVERIFY(!r.isVisible());
+}
+
+// A unit committed is kept; one left by an error leaves nothing, its connection closed and
+// what the window undoes on a rollback undone.
+void TstKit::transactionKeepsAllOrNothing()
+{
+    TestDb::exec(QStringLiteral("create table kit_t (ID int primary key)"));
+    auto insert = [](int id) {
+        Query q(kDb2);
+        q.add(QStringLiteral("insert into kit_t values(:IDT)"));
+        q.bindInt(QStringLiteral("IDT"), id);
+        q.exec();
+    };
+    int undone = 0;
+    {
+        Transaction t(kDb2);
+        t.onRollback([&] { ++undone; });
+        insert(1);
+        t.commit();
+    }
+    QVERIFY(!inTransaction(kDb2));
+    try {
+        Transaction t(kDb2);
+        t.onRollback([&] { ++undone; });
+        insert(2);
+        insert(1);  // a key already stored: the unit stops here
+        t.commit();
+        QFAIL("the second insert should have failed");
+    } catch (const DbError &) {
+    }
+    QCOMPARE(TestDb::scalar(QStringLiteral("select group_concat(ID) from kit_t")).toString(), QStringLiteral("1"));
+    QVERIFY(!isConnected(kDb2));
+    QCOMPARE(undone, 1);
+}
+
+// Radio buttons stored as codes, names stored as keys, dates with a placeholder for none:
+// each saved and loaded back as the window shows it.
+void TstKit::bindingChoicesKeysAndPlaceholderDates()
+{
+    QWidget page;
+    Form f(&page);
+    QRadioButton *s = f.radio("R1", QStringLiteral("Sociale"), 0, 0, 100), *n = f.radio("R2", QStringLiteral("No"), 0, 30, 100),
+                 *y = f.radio("R3", QStringLiteral("Si"), 0, 60, 100);
+    QLineEdit *nome = f.edit("Edit1", 0, 90, 100);
+    MaskEdit *scad = f.date("MaskEdit1", 0, 120);
+    QStringList asked;
+    Binding b;
+    b.choice(QStringLiteral("C"), QStringLiteral("CNV"), {{QStringLiteral("S"), s}, {QStringLiteral("N"), n}, {QStringLiteral("Y"), y}})
+        .key(QStringLiteral("NOME"), QStringLiteral("KEY"), nome,
+             [&](const QString &t) {
+                 asked << t;
+                 return t == QLatin1String("Rossi") ? 7 : 0;
+             })
+        .placeholderDate(QStringLiteral("D"), QStringLiteral("DTA"), scad, QStringLiteral("1000/01/01"));
+    TestDb::exec(QStringLiteral("create table kit_b (C char(1), K int, NOME varchar(20), D datetime)"));
+    TestDb::exec(QStringLiteral("insert into kit_b values(null, null, 'Rossi', null)"));
+    auto save = [&b] {
+        Query q(kDB);
+        q.add(QStringLiteral("update kit_b set C=:CNV, K=:KEY, D=:DTA"));
+        b.bind(q);
+        q.exec();
+        return TestDb::scalar(QStringLiteral("select concat(C,'/',K,'/',D) from kit_b")).toString();
+    };
+    auto load = [&b] {
+        Query q(kDB);
+        q.add(QStringLiteral("select * from kit_b"));
+        q.open();
+        b.load(q);
+    };
+
+    y->setChecked(true);
+    nome->setText(QStringLiteral("Rossi"));
+    scad->setText(QString());
+    QCOMPARE(save(), QStringLiteral("Y/7/1000-01-01 00:00:00"));
+    QCOMPARE(asked, QStringList{QStringLiteral("Rossi")});
+    s->setChecked(true);
+    scad->setText(QStringLiteral("31/12/2027"));
+    QCOMPARE(save(), QStringLiteral("S/7/2027-12-31 00:00:00"));
+
+    TestDb::exec(QStringLiteral("update kit_b set C='N', D='1000-01-01'"));
+    load();
+    QVERIFY(n->isChecked() && !s->isChecked() && !y->isChecked());
+    QCOMPARE(nome->text(), QStringLiteral("Rossi"));
+    QVERIFY(scad->isMaskEmpty());
+    // An unknown code leaves the buttons as they are; clearing chooses none.
+    TestDb::exec(QStringLiteral("update kit_b set C='?'"));
+    load();
+    QVERIFY(n->isChecked());
+    b.clear();
+    QVERIFY(!s->isChecked() && !n->isChecked() && !y->isChecked());
+    // Nothing chosen binds nothing: the statement fails and stores nothing.
+    scad->setText(QStringLiteral("01/02/2028"));
+    QVERIFY_THROWS_EXCEPTION(DbError, save());
+    QCOMPARE(TestDb::scalar(QStringLiteral("select C from kit_b")).toString(), QStringLiteral("?"));
+    // A date that is no date stops the save before anything is bound.
+    s->setChecked(true);
+    scad->setText(QStringLiteral("31/02/2028"));
+    QVERIFY_THROWS_EXCEPTION(DbError, save());
+    QCOMPARE(TestDb::scalar(QStringLiteral("select concat(C,'/',D) from kit_b")).toString(), QStringLiteral("?/1000-01-01 00:00:00"));
+}
+
+// A list window reads its rows and its drop-downs when shown, its drop-downs again when it
+// comes back in front from another window, and nothing on the return from a message box.
+void TstKit::listWindowReadsOnShowAndOnReturn()
+{
+    addNews(QStringLiteral("2026-01-01"), QStringLiteral("prima"));
+    const qint64 second = addNews(QStringLiteral("2026-01-02"), QStringLiteral("seconda"));
+    Answerer a;
+    NewsList w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(w.reloads, 1);
+    QCOMPARE(w.DBGrid1->table()->rowCount(), 2);
+    // The grid fills the window but for the column on its right.
+    QCOMPARE(w.DBGrid1->geometry(), QRect(8, 8, 500 - 8 - 120 - 16 - 8, 300 - 16));
+    QCOMPARE(w.DBGrid1->gridModel()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Notizia"));
+    QCOMPARE(w.DBGrid1->gridModel()->columnCount(), 2);
+    const int refreshes = w.refreshes;
+    QVERIFY(refreshes >= 1);
+
+    showMessage(QStringLiteral("Avviso"));  // the box closes, the list is in front again
+    w.activateWindow();
+    QTRY_VERIFY(w.isActiveWindow());
+    QTest::qWait(50);
+    QCOMPARE(w.refreshes, refreshes);
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    other.hide();
+    w.activateWindow();
+    QTRY_COMPARE(w.refreshes, refreshes + 1);
+    QCOMPARE(w.reloads, 1);
+
+    // The row under the cursor is deleted, and the list read again.
+    w.DBGrid1->setCurrentRow(1);
+    QCOMPARE(w.currentRow(), 1);
+    w.deleteCurrent(kDB, {QStringLiteral("delete from Notizie where ID=:IDN")}, QStringLiteral("IDN"));
+    QCOMPARE(w.reloads, 2);
+    QCOMPARE(TestDb::scalar(QStringLiteral("select count(*) from Notizie where ID=%1").arg(second)).toInt(), 0);
+    QCOMPARE(w.DBGrid1->table()->rowCount(), 1);
+    vlm::disconnect(kDB);
 }
 
 void TstKit::gridModelOutlivesItsWindow()

@@ -84,6 +84,7 @@ private Q_SLOTS:
     void editorRejectsBadInput_data();
     void editorRejectsBadInput();
     void menuEntryOpensList();
+    void editorLeavesMenuListOpen();
 };
 
 void TstOrari::listShowsActiveSlots()
@@ -324,6 +325,41 @@ void TstOrari::menuEntryOpensList()
     QCOMPARE(opened.size(), 1);
     QCOMPARE(opened.first().first().toString(), QStringLiteral("TFoOrari"));
     QVERIFY(w.findChildren<TFoOrari *>().isEmpty());  // destroyed after it closed
+}
+
+// The list opened from the menu waits in its own modal loop: the editor opened from it
+// (and closed again) leaves it open and re-read, not closed under the user.
+void TstOrari::editorLeavesMenuListOpen()
+{
+    vlmtest::setWorkstationUser("nessuno.qui");
+    addSlot(2);
+    TFormMain w;
+    Answerer a;
+    a.onDialog(QStringLiteral("TFoIMTurni"), [&](QWidget *d) {
+        auto *e = static_cast<TFoIMTurni *>(d);
+        fillEditor(e, QStringLiteral("Mercoledì"), QString(), QStringLiteral("18:00"), QStringLiteral("23:30"),
+                   QStringLiteral("OSCAR"), QStringLiteral("Sera"));
+        e->Button1->click();
+        e->reject();
+    });
+    int rowsBack = -1;
+    bool stillOpen = false;
+    a.onDialog(QStringLiteral("TFoOrari"), [&](QWidget *d) {
+        auto *l = static_cast<TFoOrari *>(d);
+        l->Button1->click();
+        // Closed later, by the test: a list whose loop the editor ended is gone by then.
+        QTimer::singleShot(0, l, [&, l] {
+            rowsBack = l->table()->rowCount();
+            stillOpen = l->isVisible();
+            l->reject();
+        });
+    });
+    w.findChild<QAction *>(QStringLiteral("Turni2"))->trigger();
+    QCOMPARE(a.dialogsSeen(), (QStringList{QStringLiteral("TFoOrari"), QStringLiteral("TFoIMTurni")}));
+    QVERIFY(a.messages().isEmpty());
+    QVERIFY(stillOpen);
+    QCOMPARE(rowsBack, 2);
+    QVERIFY(w.findChildren<TFoOrari *>().isEmpty());
 }
 
 QTEST_MAIN(TstOrari)

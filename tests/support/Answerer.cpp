@@ -11,6 +11,7 @@ namespace vlmtest {
 
 Answerer::Answerer() : m_timer(new QTimer(this))
 {
+    m_clock.start();
     m_timer->setInterval(10);
     connect(m_timer, &QTimer::timeout, this, &Answerer::poll);
     m_timer->start();
@@ -47,7 +48,7 @@ void Answerer::poll()
             if (qobject_cast<QMessageBox *>(t) && t->isVisible()) w = t;
     }
     if (auto *box = qobject_cast<QMessageBox *>(w)) {
-        m_seen.append({box->windowTitle(), box->text(), box->icon()});
+        m_seen.append({box->windowTitle(), box->text(), box->icon(), m_clock.elapsed()});
         QMessageBox::StandardButton b = m_answers.isEmpty() ? QMessageBox::NoButton : m_answers.takeFirst();
         QAbstractButton *btn = b != QMessageBox::NoButton ? box->button(b) : nullptr;
         if (!btn) btn = box->defaultButton() ? static_cast<QAbstractButton *>(box->defaultButton())

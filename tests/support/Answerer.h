@@ -1,4 +1,5 @@
 #pragma once
+#include <QElapsedTimer>
 #include <QList>
 #include <QMessageBox>
 #include <QObject>
@@ -19,6 +20,7 @@ struct SeenMessage {
     QString caption;
     QString text;
     QMessageBox::Icon icon;
+    qint64 at = 0;  // when it was shown: milliseconds since the answerer was made
 };
 
 class Answerer : public QObject {
@@ -43,6 +45,7 @@ protected:
 private:
     void poll();
     QTimer *m_timer;
+    QElapsedTimer m_clock;
     QList<QMessageBox::StandardButton> m_answers;
     struct Handler {
         QString name;

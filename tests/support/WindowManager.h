@@ -17,12 +17,20 @@ public:
     explicit WindowManager(QWidget *window);
     // How many times the window was brought back in front.
     int returns() const { return m_returns; }
+    // True once the window, shown, came in front after the last message box of the program
+    // had closed, and no box is open: whatever its return reads again has run (a second box
+    // of the same user action would have come then). A hidden window is settled.
+    bool settled() const;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
     void poll();
     QPointer<QWidget> m_window;
     QTimer *m_timer;
     int m_returns = 0;
+    quint64 m_boxesAtActivation = 0;  // boxes run when the window last came in front
 };
 
 }  // namespace vlmtest

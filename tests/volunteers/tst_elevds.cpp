@@ -507,14 +507,14 @@ void TstEleVds::serverDownOneBoxPerKeystroke()
     // The box is awaited as long as a loaded machine needs; then a while longer for a
     // second one that must not come.
     QTest::keyClick(w, Qt::Key_T);
-    QTRY_VERIFY(!a.messages().isEmpty() && wm.returns() >= 1);
-    QTest::qWait(200);
+    QTRY_VERIFY(!a.messages().isEmpty() && wm.settled());
+    QCoreApplication::processEvents();
     QVERIFY2(a.messages().size() == 1, qPrintable(a.texts().join(QLatin1Char('|'))));
     QCOMPARE(a.messages()[0].icon, QMessageBox::Critical);
     QVERIFY2(a.messages()[0].text.contains(reason), qPrintable(a.messages()[0].text));
     QTest::keyClick(w, Qt::Key_E);
-    QTRY_VERIFY(a.messages().size() >= 2);
-    QTest::qWait(200);
+    QTRY_VERIFY(a.messages().size() >= 2 && wm.settled());
+    QCoreApplication::processEvents();
     QCOMPARE(a.messages().size(), 2);
     // The server back, emptying the box reads the list without a box, and coming back in
     // front from elsewhere refills the drop-downs again.
