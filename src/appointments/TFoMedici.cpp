@@ -57,14 +57,11 @@ void TFoMedici::CarTabella()
     const QString stato = ComboBox1->currentText();
     if (stato == QLatin1String("ATTIVO")) q.add(QStringLiteral("WHERE STATO='ATTIVO'"));
     if (stato == QLatin1String("DISMESSO")) q.add(QStringLiteral("WHERE STATO='DISMESSO'"));
-    q.open();
-    m_table->fillFrom(q, {{QStringLiteral("ID"), QStringLiteral("ID")},
+    m_model->readFrom(q, {{QStringLiteral("ID"), QStringLiteral("ID")},
                           {QStringLiteral("Nome"), QStringLiteral("Nome")},
                           {QStringLiteral("Specializzazione"), QStringLiteral("Specializzazione")},
                           {QStringLiteral("Note"), QStringLiteral("Note")},
                           {QStringLiteral("Stato"), QStringLiteral("STATO")}});
-    q.close();
-    m_model->refresh();
     if (m_table->rowCount() > 0) DBGrid1->setCurrentRow(0);
 }
 

@@ -61,10 +61,7 @@ void TFoNotizie::CarTabella()
     m_model->refresh();
     Query q(vlm::kDB);
     q.add(QStringLiteral("Select * from Notizie order by Data,ID"));
-    q.open();
-    Tb1->fillFrom(q, {{QStringLiteral("ID"), QStringLiteral("ID")}, {QStringLiteral("DATA"), QStringLiteral("DATA")}});
-    q.close();
-    m_model->refresh();
+    m_model->readFrom(q, {{QStringLiteral("ID"), QStringLiteral("ID")}, {QStringLiteral("DATA"), QStringLiteral("DATA")}});
     DBGrid1->setCurrentRow(0);
 }
 

@@ -54,13 +54,10 @@ void TFoProt::CarTabella()
     m_model->refresh();
     Query q(vlm::kDB);
     q.add(QStringLiteral("select ID,TITOLO,OPERATORE,NOMEFILE from Protocollo ORDER BY DATAREG DESC"));
-    q.open();
-    Tb1->fillFrom(q, {{QStringLiteral("ID"), QStringLiteral("ID")},
-                      {QStringLiteral("TITOLO"), QStringLiteral("TITOLO")},
-                      {QStringLiteral("OPERATORE"), QStringLiteral("OPERATORE")},
-                      {QStringLiteral("NOMEFILE"), QStringLiteral("ALLEGATO")}});
-    q.close();
-    m_model->refresh();
+    m_model->readFrom(q, {{QStringLiteral("ID"), QStringLiteral("ID")},
+                          {QStringLiteral("TITOLO"), QStringLiteral("TITOLO")},
+                          {QStringLiteral("OPERATORE"), QStringLiteral("OPERATORE")},
+                          {QStringLiteral("NOMEFILE"), QStringLiteral("ALLEGATO")}});
     DBGrid1->setCurrentRow(0);
 }
 
