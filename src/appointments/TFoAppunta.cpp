@@ -90,10 +90,10 @@ TFoAppunta::TFoAppunta(QWidget *parent) : RecordWindow(parent)
         .text(QStringLiteral("LUOGO"), QStringLiteral("LUO"), ComboBox2)
         .text(QStringLiteral("DESCRIZIONE"), QStringLiteral("DES"), Memo1);
 
-    on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    on(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    on(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    on(Button1, &QPushButton::clicked, this, &TFoAppunta::Button1Click);
+    on(Button2, &QPushButton::clicked, this, &TFoAppunta::Button2Click);
+    on(Button3, &QPushButton::clicked, this, &TFoAppunta::Button3Click);
+    on(Button4, &QPushButton::clicked, this, &TFoAppunta::Button4Click);
 }
 
 TFoAppunta::~TFoAppunta() = default;
@@ -124,7 +124,7 @@ void TFoAppunta::resizeEvent(QResizeEvent *e)
 
 void TFoAppunta::showEvent(QShowEvent *e)
 {
-    QDialog::showEvent(e);
+    RecordWindow::showEvent(e);
     if (m_loaded) return;
     m_loaded = true;
     guard([this] { FormActivate(); });

@@ -10,9 +10,7 @@
 #include "platform/Controls.h"
 
 #include <QComboBox>
-#include <QHeaderView>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QTime>
 
 using namespace vlm;
@@ -31,26 +29,11 @@ QString hhmm(const Query &q, const QString &col)
 TFoEleApp::TFoEleApp(QWidget *parent)
     : ListWindow(parent), m_model(nullptr), m_sortField(QStringLiteral("MEDICO"))
 {
-    m_model = new GridModel(this);  // owns the table, outlives the grid
-    m_table = m_model->table();
     setObjectName(QStringLiteral("TFoEleApp"));
     setWindowTitle(QStringLiteral("Elenco Appuntamenti"));
     resize(760, 480);
     setSizeGripEnabled(true);
 
-    m_table->addText(QStringLiteral("MEDICO"), 30)
-        .addDate(QStringLiteral("DATA"))
-        .addText(QStringLiteral("ORARIOP"), 5)
-        .addInt(QStringLiteral("POSTI"))
-        .addInt(QStringLiteral("LIBERI"))
-        .addInt(QStringLiteral("ID"))
-        .addText(QStringLiteral("STANZA"), 10)
-        .addField(QStringLiteral("KORA"), FieldType::Time)  // the start as the server holds it
-        // Texts kept whole: the next page starts after the last one's value.
-        .keepWhole(QStringLiteral("MEDICO"))
-        .keepWhole(QStringLiteral("STANZA"));
-
-    // Placed by resizeEvent.
     Form f(this);
     ComboBox1 = f.combo("ComboBox1", 12, 12, 240, {}, 28);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
@@ -58,24 +41,23 @@ TFoEleApp::TFoEleApp(QWidget *parent)
     CheckBox1 = new GreyCheckBox(QStringLiteral("Passati"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setCheckState(Qt::Unchecked);
+    CheckBox1->setGeometry(268, 14, 120, 24);
 
-    DBGrid1 = new DBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    m_model->setColumns({{QStringLiteral("MEDICO"), QStringLiteral("MEDICO"), 220},
-                         {QStringLiteral("STANZA"), QStringLiteral("STANZA"), 90},
-                         {QStringLiteral("DATA"), QStringLiteral("DATA"), 100},
-                         {QStringLiteral("ORA"), QStringLiteral("ORARIOP"), 60},
-                         {QStringLiteral("POSTI"), QStringLiteral("POSTI"), 60},
-                         {QStringLiteral("LIBERI"), QStringLiteral("LIBERI"), 60}});
+    // Texts kept whole: the next page starts after the last one's value.
+    DBGrid1 = f.grid("DBGrid1", {col::text("MEDICO", 30, 220).keptWhole(), col::text("STANZA", 10, 90).keptWhole(),
+                                 col::date("DATA", 100), col::text("ORARIOP", 5, 60).titled("ORA"),
+                                 col::integer("POSTI", 60), col::integer("LIBERI", 60), col::integer("ID").hidden(),
+                                 col::time("KORA").hidden()});  // the start as the server holds it
+    m_model = DBGrid1->gridModel();
+    m_table = DBGrid1->table();
     m_model->setColorFn([this](int row, const QString &field, int role) { return cellColor(row, field, role); });
-    DBGrid1->setGridModel(m_model);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
     // The list keeps the order of the last title clicked, MEDICO until then.
     DBGrid1->setTitleClick([this](const QString &field) {
         m_sortField = field;
         sortList();
     });
 
+    // Placed by the layout, as the grid.
     Button1 = f.button("Button1", QStringLiteral(" + "), 0, 52, 72, 48);
     Button2 = f.button("Button2", QStringLiteral(" - "), 0, 112, 72, 48);
     QFont bf = Button1->font();
@@ -86,11 +68,13 @@ TFoEleApp::TFoEleApp(QWidget *parent)
 
     guard([this] { FormCreate(); });
 
-    on(ComboBox1, &QComboBox::currentTextChanged, this, [this] { ComboBox1Change(); });
-    on(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
-    on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    on(DBGrid1, &DBGrid::rowDoubleClicked, this, [this] { DBGrid1DblClick(); });
+    on(ComboBox1, &QComboBox::currentTextChanged, this, &TFoEleApp::ComboBox1Change);
+    on(CheckBox1, &QCheckBox::clicked, this, &TFoEleApp::CheckBox1Click);
+    on(Button1, &QPushButton::clicked, this, &TFoEleApp::Button1Click);
+    on(Button2, &QPushButton::clicked, this, &TFoEleApp::Button2Click);
+    on(DBGrid1, &DBGrid::rowDoubleClicked, this, &TFoEleApp::DBGrid1DblClick);
+    // The specialist and "Passati" stay above the grid, where they were put.
+    setListLayout(ListLayout(DBGrid1).margin(12).rowsInView(35).top(28).column(72).buttons({Button1, Button2}, 48));
 }
 
 TFoEleApp::~TFoEleApp()
@@ -111,28 +95,6 @@ void TFoEleApp::FormCreate()
     ComboBox1->setCurrentIndex(-1);
     ComboBox1->setEditText(QString());
 }
-
-void TFoEleApp::resizeEvent(QResizeEvent *e)
-{
-    QDialog::resizeEvent(e);
-    const int w = width(), h = height();
-    ComboBox1->setGeometry(12, 12, 240, 28);
-    CheckBox1->setGeometry(268, 14, 120, 24);
-    DBGrid1->setGeometry(12, 52, w - 12 - 96, h - 52 - 12);
-    Button1->setGeometry(w - 84, 52, 72, 48);
-    Button2->setGeometry(w - 84, 112, 72, 48);
-    QFont f = DBGrid1->font();
-    f.setPointSize(qMax(1, DBGrid1->height() / 35));
-    DBGrid1->setFont(f);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 6);
-}
-
-void TFoEleApp::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    guard([this] { FormShow(); });
-}
-
 
 void TFoEleApp::FormShow() { CarTabella(); }
 
@@ -234,24 +196,17 @@ void TFoEleApp::Button1Click() { openVisit(-1); }
 
 void TFoEleApp::DBGrid1DblClick()
 {
-    const int r = DBGrid1->currentRow();
-    if (r < 0 || r >= m_table->rowCount()) return;
+    const int r = currentRow();
+    if (r < 0) return;
     openVisit(r);
 }
 
 void TFoEleApp::Button2Click()
 {
-    const int r = DBGrid1->currentRow();
-    if (r < 0 || r >= m_table->rowCount()) return;
+    if (currentRow() < 0) return;
     if (messageBox(QStringLiteral("Cancellazione"), QStringLiteral("Vuoi Cancellare l'appuntamento selezionato ?"),
                    QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
-    {
-        ConnectionScope scope(kDb2);
-        Query q(kDb2);
-        q.add(QStringLiteral("delete from Visite where ID=:IDS"));
-        q.bindInt(QStringLiteral("IDS"), m_table->integer(r, QStringLiteral("ID")));
-        q.exec();
-    }
-    CarTabella();
+    ConnectionScope scope(kDb2);
+    deleteCurrent(kDb2, {QStringLiteral("delete from Visite where ID=:IDS")}, QStringLiteral("IDS"));
 }

@@ -41,8 +41,7 @@ public:
     QVariant cellColor(int row, const QString &field, int role) const;
 
 protected:
-    void showEvent(QShowEvent *e) override;
-    void resizeEvent(QResizeEvent *e) override;
+    void reload() override { FormShow(); }
 
 private:
     void openVisit(int row);

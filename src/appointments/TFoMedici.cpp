@@ -12,27 +12,18 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QResizeEvent>
 
 using namespace vlm;
 
 
 TFoMedici::TFoMedici(QWidget *parent) : ListWindow(parent), m_model(nullptr)
 {
-    m_model = new GridModel(this);  // owns the table, outlives the grid
-    m_table = m_model->table();
     setObjectName(QStringLiteral("TFoMedici"));
     setWindowTitle(QStringLiteral("Elenco Medici"));
     resize(760, 460);
     setSizeGripEnabled(true);
 
-    m_table->addText(QStringLiteral("Nome"), 40)
-        .addText(QStringLiteral("Specializzazione"), 40)
-        .addText(QStringLiteral("Note"), 50)
-        .addText(QStringLiteral("STATO"), 15)
-        .addInt(QStringLiteral("ID"));
-
-    // Placed by resizeEvent.
+    // Placed by the layout.
     Form f(this, 28);
     ComboBox1 = f.combo("ComboBox1", 12, 12, 160,
                         {QStringLiteral("ATTIVO"), QStringLiteral("DISMESSO"), QStringLiteral("TUTTI")});
@@ -40,37 +31,20 @@ TFoMedici::TFoMedici(QWidget *parent) : ListWindow(parent), m_model(nullptr)
     ComboBox1->setCurrentIndex(0);
     Button1 = f.button("Button1", QStringLiteral("Nuovo"), 0, 10, 100);
 
-    DBGrid1 = new DBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    m_model->setColumns({{QStringLiteral("Nome"), QStringLiteral("Nome"), 200},
-                         {QStringLiteral("Specializzazione"), QStringLiteral("Specializzazione"), 170},
-                         {QStringLiteral("Note"), QStringLiteral("Note"), 220},
-                         {QStringLiteral("STATO"), QStringLiteral("STATO"), 80},
-                         {QStringLiteral("ID"), QStringLiteral("ID"), 40}});
-    DBGrid1->setGridModel(m_model);
+    DBGrid1 = f.grid("DBGrid1", {col::text("Nome", 40, 200), col::text("Specializzazione", 40, 170),
+                                 col::text("Note", 50, 220), col::text("STATO", 15, 80), col::integer("ID", 40)});
+    DBGrid1->horizontalHeader()->setStretchLastSection(false);  // the key's column keeps its width
+    m_model = DBGrid1->gridModel();
+    m_table = DBGrid1->table();
 
-    on(ComboBox1, &QComboBox::currentTextChanged, this, [this] { ComboBox1Change(); });
-    on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    on(DBGrid1, &DBGrid::rowDoubleClicked, this, [this] { DBGrid1DblClick(); });
+    on(ComboBox1, &QComboBox::currentTextChanged, this, &TFoMedici::ComboBox1Change);
+    on(Button1, &QPushButton::clicked, this, &TFoMedici::Button1Click);
+    on(DBGrid1, &DBGrid::rowDoubleClicked, this, &TFoMedici::DBGrid1DblClick);
+    // The state filter stays at the top left, "Nuovo" goes to the top right.
+    setListLayout(ListLayout(DBGrid1).margin(12).top(28, true).add(Button1, 100));
 }
 
 TFoMedici::~TFoMedici() = default;
-
-void TFoMedici::resizeEvent(QResizeEvent *e)
-{
-    QDialog::resizeEvent(e);
-    const int w = width(), h = height();
-    ComboBox1->setGeometry(12, 12, 160, 28);
-    Button1->setGeometry(w - 112, 10, 100, 32);
-    DBGrid1->setGeometry(12, 52, w - 24, h - 64);
-}
-
-void TFoMedici::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    guard([this] { FormShow(); });
-}
-
 
 void TFoMedici::FormShow() { CarTabella(); }
 
@@ -83,14 +57,11 @@ void TFoMedici::CarTabella()
     const QString stato = ComboBox1->currentText();
     if (stato == QLatin1String("ATTIVO")) q.add(QStringLiteral("WHERE STATO='ATTIVO'"));
     if (stato == QLatin1String("DISMESSO")) q.add(QStringLiteral("WHERE STATO='DISMESSO'"));
-    q.open();
-    m_table->fillFrom(q, {{QStringLiteral("ID"), QStringLiteral("ID")},
+    m_model->readFrom(q, {{QStringLiteral("ID"), QStringLiteral("ID")},
                           {QStringLiteral("Nome"), QStringLiteral("Nome")},
                           {QStringLiteral("Specializzazione"), QStringLiteral("Specializzazione")},
                           {QStringLiteral("Note"), QStringLiteral("Note")},
                           {QStringLiteral("Stato"), QStringLiteral("STATO")}});
-    q.close();
-    m_model->refresh();
     if (m_table->rowCount() > 0) DBGrid1->setCurrentRow(0);
 }
 
@@ -119,7 +90,7 @@ void TFoMedici::Button1Click() { openRecord(-1); }
 
 void TFoMedici::DBGrid1DblClick()
 {
-    const int r = DBGrid1->currentRow();
-    if (r < 0 || r >= m_table->rowCount()) return;
+    const int r = currentRow();
+    if (r < 0) return;
     openRecord(r);
 }

@@ -30,8 +30,7 @@ public:
     void DBGrid1DblClick();  // open the selected specialist
 
 protected:
-    void showEvent(QShowEvent *e) override;
-    void resizeEvent(QResizeEvent *e) override;
+    void reload() override { FormShow(); }
 
 private:
     void openRecord(int row);

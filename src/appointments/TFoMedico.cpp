@@ -41,7 +41,7 @@ TFoMedico::TFoMedico(QWidget *parent) : RecordWindow(parent)
         .text(QStringLiteral("Stato"), QStringLiteral("STA"), ComboBox1)
         .text(QStringLiteral("Note"), QStringLiteral("NOT"), Memo1);
 
-    on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    on(Button1, &QPushButton::clicked, this, &TFoMedico::Button1Click);
 }
 
 void TFoMedico::Button1Click()

@@ -7,7 +7,6 @@
 #include "platform/Guard.h"
 #include "platform/MaskEdit.h"
 
-#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -17,22 +16,14 @@ using namespace vlm;
 
 TFoNotizie::TFoNotizie(QWidget *parent) : RecordWindow(parent)
 {
-    m_model = new GridModel(this);  // owns the table, outlives the grid
-    Tb1 = m_model->table();
     setObjectName(QStringLiteral("TFoNotizie"));
     setWindowTitle(QStringLiteral("Notizie"));
     setFixedSize(780, 470);
 
-    Tb1->addInt(QStringLiteral("ID")).addDate(QStringLiteral("DATA"));
-    m_model->setColumns({{QStringLiteral("DATA"), QStringLiteral("DATA"), 90}, {QStringLiteral("ID"), QStringLiteral("ID"), 60}});
-
-    DBGrid1 = new DBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setGeometry(8, 8, 190, 454);
-    DBGrid1->setGridModel(m_model);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-
     Form f(this);
+    DBGrid1 = f.grid("DBGrid1", {col::date("DATA", 90), col::integer("ID", 60)}, 8, 8, 190, 454);
+    m_model = DBGrid1->gridModel();
+    Tb1 = DBGrid1->table();
     Label1 = f.label(QStringLiteral("Data"), 210, 12, 40, 21);
     MaskEdit1 = f.date("MaskEdit1", 252, 10, 100, 24);
     Memo1 = f.memo("Memo1", 210, 42, 470, 420);
@@ -44,9 +35,9 @@ TFoNotizie::TFoNotizie(QWidget *parent) : RecordWindow(parent)
     m_fields.day(QStringLiteral("DATA"), QStringLiteral("DTT"), MaskEdit1)
         .text(QStringLiteral("NOTIZIA"), QStringLiteral("NTZ"), Memo1);
 
-    on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    on(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    on(Button1, &QPushButton::clicked, this, &TFoNotizie::Button1Click);
+    on(Button2, &QPushButton::clicked, this, &TFoNotizie::Button2Click);
+    on(Button3, &QPushButton::clicked, this, &TFoNotizie::Button3Click);
     connect(DBGrid1, &QTableView::clicked, this,
             [this](const QModelIndex &i) { guard([this, row = i.row()] { DBGrid1CellClick(row); }); });
 }
@@ -55,7 +46,7 @@ TFoNotizie::~TFoNotizie() = default;
 
 void TFoNotizie::showEvent(QShowEvent *e)
 {
-    QDialog::showEvent(e);
+    RecordWindow::showEvent(e);
     if (!e->spontaneous()) guard([this] { FormShow(); });
 }
 
@@ -70,10 +61,7 @@ void TFoNotizie::CarTabella()
     m_model->refresh();
     Query q(vlm::kDB);
     q.add(QStringLiteral("Select * from Notizie order by Data,ID"));
-    q.open();
-    Tb1->fillFrom(q, {{QStringLiteral("ID"), QStringLiteral("ID")}, {QStringLiteral("DATA"), QStringLiteral("DATA")}});
-    q.close();
-    m_model->refresh();
+    m_model->readFrom(q, {{QStringLiteral("ID"), QStringLiteral("ID")}, {QStringLiteral("DATA"), QStringLiteral("DATA")}});
     DBGrid1->setCurrentRow(0);
 }
 

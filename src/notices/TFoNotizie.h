@@ -43,7 +43,7 @@ protected:
     void saveRecord() override { Button3Click(); }
 
 private:
-    vlm::GridTable *Tb1 = nullptr;  // owned by the grid's model
+    vlm::GridTable *Tb1 = nullptr;
     vlm::GridModel *m_model;
     qint64 m_idn = 0;
     vlm::Binding m_fields;

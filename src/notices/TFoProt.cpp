@@ -10,9 +10,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QHeaderView>
 #include <QPushButton>
-#include <QShowEvent>
 
 using namespace vlm;
 
@@ -25,42 +23,28 @@ namespace {
 
 }  // namespace
 
-TFoProt::TFoProt(QWidget *parent) : QDialog(parent)
+TFoProt::TFoProt(QWidget *parent) : ListWindow(parent)
 {
-    m_model = new GridModel(this);  // owns the table, outlives the grid
-    Tb1 = m_model->table();
     setObjectName(QStringLiteral("TFoProt"));
     setWindowTitle(QStringLiteral("Protocollo"));
     setFixedSize(760, 440);
 
-    Tb1->addInt(QStringLiteral("ID"))
-        .addText(QStringLiteral("TITOLO"), 50)
-        .addText(QStringLiteral("OPERATORE"), 20)
-        .addText(QStringLiteral("ALLEGATO"), 50);
-    m_model->setColumns({{QStringLiteral("ID"), QStringLiteral("ID"), 60},
-                         {QStringLiteral("TITOLO"), QStringLiteral("TITOLO"), 330},
-                         {QStringLiteral("OPERATORE"), QStringLiteral("OPERATORE"), 150},
-                         {QStringLiteral("ALLEGATO"), QStringLiteral("ALLEGATO"), 190}});
+    Form f(this);
+    DBGrid1 = f.grid("DBGrid1",
+                     {col::integer("ID", 60), col::text("TITOLO", 50, 330), col::text("OPERATORE", 20, 150),
+                      col::text("ALLEGATO", 50, 190)},
+                     8, 8, 744, 380);
+    m_model = DBGrid1->gridModel();
+    Tb1 = DBGrid1->table();
+    setListGrid(DBGrid1);
 
-    DBGrid1 = new DBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setGeometry(8, 8, 744, 380);
-    DBGrid1->setGridModel(m_model);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    Button1 = f.button("Button1", QStringLiteral("Allega File"), 8, 400, 110, 30);
 
-    Button1 = Form(this).button("Button1", QStringLiteral("Allega File"), 8, 400, 110, 30);
-
-    on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    on(DBGrid1, &DBGrid::rowDoubleClicked, this, [this] { DBGrid1DblClick(); });
+    on(Button1, &QPushButton::clicked, this, &TFoProt::Button1Click);
+    on(DBGrid1, &DBGrid::rowDoubleClicked, this, &TFoProt::DBGrid1DblClick);
 }
 
 TFoProt::~TFoProt() = default;
-
-void TFoProt::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (!e->spontaneous()) guard([this] { FormShow(); });
-}
 
 void TFoProt::FormShow() { CarTabella(); }
 
@@ -70,20 +54,17 @@ void TFoProt::CarTabella()
     m_model->refresh();
     Query q(vlm::kDB);
     q.add(QStringLiteral("select ID,TITOLO,OPERATORE,NOMEFILE from Protocollo ORDER BY DATAREG DESC"));
-    q.open();
-    Tb1->fillFrom(q, {{QStringLiteral("ID"), QStringLiteral("ID")},
-                      {QStringLiteral("TITOLO"), QStringLiteral("TITOLO")},
-                      {QStringLiteral("OPERATORE"), QStringLiteral("OPERATORE")},
-                      {QStringLiteral("NOMEFILE"), QStringLiteral("ALLEGATO")}});
-    q.close();
-    m_model->refresh();
+    m_model->readFrom(q, {{QStringLiteral("ID"), QStringLiteral("ID")},
+                          {QStringLiteral("TITOLO"), QStringLiteral("TITOLO")},
+                          {QStringLiteral("OPERATORE"), QStringLiteral("OPERATORE")},
+                          {QStringLiteral("NOMEFILE"), QStringLiteral("ALLEGATO")}});
     DBGrid1->setCurrentRow(0);
 }
 
 qint64 TFoProt::selectedId() const
 {
-    const int row = DBGrid1->currentRow();
-    return row >= 0 && row < Tb1->rowCount() ? Tb1->integer(row, QStringLiteral("ID")) : 0;
+    const int row = currentRow();
+    return row >= 0 ? Tb1->integer(row, QStringLiteral("ID")) : 0;
 }
 
 QString TFoProt::storedName(const QString &path)

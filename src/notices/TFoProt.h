@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "platform/Windows.h"
 
 class QPushButton;
 namespace vlm {
@@ -10,7 +10,7 @@ class GridTable;
 
 // The document register: the registered documents, newest first; a file is attached to
 // the selected entry and written back to the export folder with a double click.
-class TFoProt : public QDialog {
+class TFoProt : public vlm::ListWindow {
     Q_OBJECT
 public:
     explicit TFoProt(QWidget *parent = nullptr);
@@ -33,12 +33,12 @@ public:
     static QString storedName(const QString &path);
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void reload() override { FormShow(); }
 
 private:
     qint64 selectedId() const;
 
-    vlm::GridTable *Tb1 = nullptr;  // owned by the grid's model
+    vlm::GridTable *Tb1 = nullptr;
     vlm::GridModel *m_model;
     QString m_operatore;
 };

@@ -10,6 +10,8 @@
 #include <QCompleter>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QSpinBox>
 
 namespace vlm {
 
@@ -112,13 +114,21 @@ QWidget *PickListDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
         return box;
     }
     if (c.date) return new MaskEdit(kDateMask, parent);
-    return QStyledItemDelegate::createEditor(parent, option, index);
+    if (c.integer) {
+        auto *box = new QSpinBox(parent);
+        box->setRange(c.minimum, c.maximum);
+        return box;
+    }
+    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto *line = qobject_cast<QLineEdit *>(editor); line && c.maxLength > 0) line->setMaxLength(c.maxLength);
+    return editor;
 }
 
 void PickListDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
     if (auto *box = qobject_cast<QComboBox *>(editor)) box->setEditText(index.data(Qt::EditRole).toString());
     else if (auto *m = qobject_cast<MaskEdit *>(editor)) m->setText(index.data(Qt::EditRole).toString());
+    else if (auto *n = qobject_cast<QSpinBox *>(editor)) n->setValue(index.data(Qt::EditRole).toInt());
     else QStyledItemDelegate::setEditorData(editor, index);
 }
 
@@ -127,7 +137,10 @@ void PickListDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, 
     if (auto *box = qobject_cast<QComboBox *>(editor)) model->setData(index, box->currentText(), Qt::EditRole);
     else if (auto *m = qobject_cast<MaskEdit *>(editor))
         model->setData(index, m->isMaskEmpty() ? QString() : m->text(), Qt::EditRole);
-    else QStyledItemDelegate::setModelData(editor, model, index);
+    else if (auto *n = qobject_cast<QSpinBox *>(editor)) {
+        n->interpretText();
+        model->setData(index, n->value(), Qt::EditRole);
+    } else QStyledItemDelegate::setModelData(editor, model, index);
 }
 
 // ---------------------------------------------------------------- view
@@ -142,6 +155,25 @@ EditGrid::EditGrid(QWidget *parent) : QTableView(parent), m_model(new EditGridMo
                     QAbstractItemView::AnyKeyPressed);
     verticalHeader()->setDefaultSectionSize(24);
     horizontalHeader()->setStretchLastSection(true);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
+        if (m_titleSort) guard([&] { clickTitle(c); });
+    });
+}
+
+void EditGrid::setTitleSort(bool on)
+{
+    m_titleSort = on;
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(!on);
+}
+
+void EditGrid::clickTitle(int column)
+{
+    if (column < 0 || column >= m_model->columns().size()) return;
+    commitEdits();
+    table()->sortBy(m_model->column(column).field);
+    m_model->refresh();
+    if (m_model->rowCount() > 0) setCurrentIndex(m_model->index(0, 0));
 }
 
 void EditGrid::setColumns(const QList<EditColumn> &cols)

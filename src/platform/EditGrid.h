@@ -3,6 +3,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include "platform/GridTable.h"
@@ -28,6 +29,12 @@ struct EditColumn {
     // A date cell that refuses a text that is no date without the error box (the cell
     // simply keeps its value, as where a wrong day is common and harmless).
     bool quietRefusal = false;
+    // A whole-number cell: typed in a number box from `minimum` to `maximum`.
+    bool integer = false;
+    int minimum = std::numeric_limits<int>::min();
+    int maximum = std::numeric_limits<int>::max();
+    // A text cell typed in a box that takes at most this many characters (0: no limit).
+    int maxLength = 0;
 
     // Named settings in place of positional ones:
     //   EditColumn{"CONSEGNA", "DATACONS", 100}.dateCell(EditColumn::Quiet)
@@ -35,6 +42,8 @@ struct EditColumn {
     EditColumn &withPicks(std::function<QStringList()> fn) { pickList = std::move(fn); return *this; }
     EditColumn &dateCell(Refusal r = Box) { date = true; quietRefusal = r == Quiet; return *this; }
     EditColumn &readOnly() { editable = false; return *this; }
+    EditColumn &integerCell(int min, int max) { integer = true; minimum = min; maximum = max; return *this; }
+    EditColumn &maxChars(int n) { maxLength = n; return *this; }
 };
 
 class EditGridModel : public QAbstractTableModel {
@@ -84,7 +93,8 @@ private:
     bool m_modified = false;
 };
 
-// Pick-list cells as editable drop-downs (object name "PickList"), date cells as date boxes.
+// Pick-list cells as editable drop-downs (object name "PickList"), date cells as date boxes,
+// whole-number cells as number boxes.
 class PickListDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -95,6 +105,7 @@ public:
 
 private:
     EditGridModel *m_model;
+    bool m_titleSort = false;
 };
 
 class EditGrid : public QTableView {
@@ -107,6 +118,11 @@ public:
     void setColumns(const QList<EditColumn> &cols);
     // Stores what an open cell editor holds, as leaving the cell would.
     void commitEdits();
+    // A click on a column's title sorts the rows by the column's field (off until asked).
+    void setTitleSort(bool on);
+    // Sorts the rows ascending by the column's field, as such a click does; the first row
+    // becomes the current one.
+    void clickTitle(int column);
 
 Q_SIGNALS:
     // Insert, or Down on the last row (or in an empty grid).
@@ -117,6 +133,7 @@ protected:
 
 private:
     EditGridModel *m_model;
+    bool m_titleSort = false;
 };
 
 }  // namespace vlm

@@ -9,47 +9,19 @@
 #include "platform/Form.h"
 #include "services/TFoServizio.h"
 
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QResizeEvent>
 
 using namespace vlm;
 
 
 TFoElenco::TFoElenco(QWidget *parent) : ListWindow(parent), m_model(nullptr)
 {
-    m_model = new GridModel(this);  // owns the table, outlives the grid
-    m_table = m_model->table();
     setObjectName(QStringLiteral("TFoElenco"));
     setWindowTitle(QStringLiteral("Servizi Sanitari"));
     resize(1000, 600);
     setSizeGripEnabled(true);
-
-    m_table->addInt(QStringLiteral("ID"))
-        .addDate(QStringLiteral("DATA"))
-        .addText(QStringLiteral("ORARIOP"), 5)
-        .addText(QStringLiteral("DURATA"), 5)
-        .addText(QStringLiteral("COGNOME"), 30)
-        .addText(QStringLiteral("LUOGOP"), 20)
-        .addText(QStringLiteral("MEZZO"), 20)
-        .addText(QStringLiteral("AUTISTA"), 30)
-        .addText(QStringLiteral("VOLONTARIO1"), 30)
-        .addText(QStringLiteral("TIPOM"), 1)
-        // The order's values as the server holds them: the next page starts after them.
-        .addField(QStringLiteral("KDATA"), FieldType::DateTime)
-        .addField(QStringLiteral("KORA"), FieldType::Time)
-        .addField(QStringLiteral("KDURATA"), FieldType::Time)
-        // Texts a title click sorts on the server: the next page starts after the last
-        // one's whole value.
-        .keepWhole(QStringLiteral("COGNOME"))
-        .keepWhole(QStringLiteral("LUOGOP"))
-        .keepWhole(QStringLiteral("MEZZO"))
-        .keepWhole(QStringLiteral("VOLONTARIO1"));
-    m_f = {m_table->fieldIndex(QStringLiteral("VOLONTARIO1")), m_table->fieldIndex(QStringLiteral("TIPOM")),
-           m_table->fieldIndex(QStringLiteral("MEZZO")), m_table->fieldIndex(QStringLiteral("AUTISTA")),
-           m_table->fieldIndex(QStringLiteral("DATA"))};
 
     Form f(this);
     Edit1 = f.edit("Edit1", 16, 12, 260);
@@ -61,20 +33,23 @@ TFoElenco::TFoElenco(QWidget *parent) : ListWindow(parent), m_model(nullptr)
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setGeometry(460, 12, 110, 26);
 
-    SG1 = new DBGrid(this);
-    SG1->setObjectName(QStringLiteral("SG1"));
-    m_model->setColumns({{QStringLiteral("DATA"), QStringLiteral("DATA"), 90},
-                         {QStringLiteral("ORARIOP"), QStringLiteral("ORARIOP"), 70},
-                         {QStringLiteral("DURATA"), QStringLiteral("DURATA"), 70},
-                         {QStringLiteral("COGNOME"), QStringLiteral("COGNOME"), 200},
-                         {QStringLiteral("LUOGOP"), QStringLiteral("LUOGOP"), 160},
-                         {QStringLiteral("MEZZO"), QStringLiteral("MEZZO"), 110},
-                         {QStringLiteral("AUTISTA"), QStringLiteral("VOLONTARIO1"), 200}});
+    SG1 = f.grid("SG1", {col::date("DATA", 90), col::text("ORARIOP", 5, 70), col::text("DURATA", 5, 70),
+                         // Texts a title click sorts on the server: the next page starts after the
+                         // last one's whole value.
+                         col::text("COGNOME", 30, 200).keptWhole(), col::text("LUOGOP", 20, 160).keptWhole(),
+                         col::text("MEZZO", 20, 110).keptWhole(),
+                         col::text("VOLONTARIO1", 30, 200).titled("AUTISTA").keptWhole(),
+                         col::integer("ID").hidden(), col::text("AUTISTA", 30).hidden(), col::text("TIPOM", 1).hidden(),
+                         // The order's values as the server holds them: the next page starts after them.
+                         col::dateTime("KDATA").hidden(), col::time("KORA").hidden(), col::time("KDURATA").hidden()});
+    m_model = SG1->gridModel();
+    m_table = SG1->table();
+    m_f = {m_table->fieldIndex(QStringLiteral("VOLONTARIO1")), m_table->fieldIndex(QStringLiteral("TIPOM")),
+           m_table->fieldIndex(QStringLiteral("MEZZO")), m_table->fieldIndex(QStringLiteral("AUTISTA")),
+           m_table->fieldIndex(QStringLiteral("DATA"))};
     m_model->setColorFn([this](int row, const QString &field, int role) { return cellColor(row, field, role); });
-    SG1->setGridModel(m_model);
-    SG1->horizontalHeader()->setStretchLastSection(true);
 
-    // Placed by resizeEvent.
+    // Placed by the layout.
     Button1 = f.button("Button1", QStringLiteral(" + "), 0, 0, 100, 30);
     Button2 = f.button("Button2", QStringLiteral(" - "), 0, 0, 100, 30);
     QFont bf = Button1->font();
@@ -83,12 +58,15 @@ TFoElenco::TFoElenco(QWidget *parent) : ListWindow(parent), m_model(nullptr)
     Button1->setFont(bf);
     Button2->setFont(bf);
 
-    on(Edit1, &QLineEdit::textChanged, this, [this] { CarElenco(); });
-    on(CheckBox1, &QCheckBox::clicked, this, [this] { CarElenco(); });
-    on(CheckBox2, &QCheckBox::clicked, this, [this] { CheckBox2Click(); });
-    on(SG1, &DBGrid::rowDoubleClicked, this, [this] { SG1DblClick(); });
-    on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    on(Edit1, &QLineEdit::textChanged, this, &TFoElenco::CarElenco);
+    on(CheckBox1, &QCheckBox::clicked, this, &TFoElenco::CarElenco);
+    on(CheckBox2, &QCheckBox::clicked, this, &TFoElenco::CheckBox2Click);
+    on(SG1, &DBGrid::rowDoubleClicked, this, &TFoElenco::SG1DblClick);
+    on(Button1, &QPushButton::clicked, this, &TFoElenco::Button1Click);
+    on(Button2, &QPushButton::clicked, this, &TFoElenco::Button2Click);
+
+    // The search and the two filters stay where they were put, above the grid.
+    setListLayout(ListLayout(SG1).margin(16).rowsInView(44).top(16).column(48).buttons({Button1, Button2}, 48));
 }
 
 TFoElenco::~TFoElenco()
@@ -98,24 +76,10 @@ TFoElenco::~TFoElenco()
 
 void TFoElenco::resizeEvent(QResizeEvent *e)
 {
-    QDialog::resizeEvent(e);
-    const int w = width(), h = height();
-    SG1->setGeometry(16, 48, w - 16 - 96, h - 48 - 16);
-    Button1->setGeometry(w - 80, 48, 64, 48);
-    Button2->setGeometry(w - 80, 108, 64, 48);
-    QFont f = SG1->font();
-    f.setPointSize(qMax(1, SG1->height() / 44));
-    SG1->setFont(f);
-    SG1->verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 6);
+    ListWindow::resizeEvent(e);
+    // The columns follow the font the grid's height gives.
     SG1->resizeColumnsToContents();
 }
-
-void TFoElenco::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    guard([this] { FormShow(); });
-}
-
 
 void TFoElenco::FormShow() { CarElenco(); }
 
@@ -236,7 +200,7 @@ void TFoElenco::openEditor(qint64 id, bool nuovo)
 
 void TFoElenco::SG1DblClick()
 {
-    const int r = SG1->currentRow();
+    const int r = currentRow();
     if (r < 0) return;
     openEditor(m_table->integer(r, QStringLiteral("ID")), false);
 }
@@ -245,16 +209,14 @@ void TFoElenco::Button1Click() { openEditor(0, true); }
 
 void TFoElenco::Button2Click()
 {
-    const int r = SG1->currentRow();
+    const int r = currentRow();
     const QString cognome = r >= 0 ? m_table->text(r, QStringLiteral("COGNOME")) : QString();
     const QString data = r >= 0 ? m_table->text(r, QStringLiteral("DATA")) : QString();
-    const qint64 id = r >= 0 ? m_table->integer(r, QStringLiteral("ID")) : 0;
+    // The list is read again whatever the answer.
     if (ask(QStringLiteral("Cancella"),
-            QStringLiteral("Vuoi cancellare il servizio ") + cognome + QStringLiteral(" del ") + data + QStringLiteral(" ?"))) {
-        Query q(kDb2);
-        q.add(QStringLiteral("delete from servizi where ID=:IDS"));
-        q.bindInt(QStringLiteral("IDS"), id);
-        q.exec();
-    }
-    CarElenco();
+            QStringLiteral("Vuoi cancellare il servizio ") + cognome + QStringLiteral(" del ") + data + QStringLiteral(" ?")) &&
+        r >= 0)
+        deleteCurrent(kDb2, {QStringLiteral("delete from servizi where ID=:IDS")}, QStringLiteral("IDS"));
+    else
+        CarElenco();
 }

@@ -40,7 +40,7 @@ public:
     QVariant cellColor(int row, const QString &field, int role) const;
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void reload() override { FormShow(); }
     void resizeEvent(QResizeEvent *e) override;
 
 private:

@@ -49,7 +49,7 @@ bool overlaps(int start, int end, int t)
 
 }  // namespace
 
-TFoGiorno::TFoGiorno(QWidget *parent, int livello) : QDialog(parent), m_giorno(QDate::currentDate())
+TFoGiorno::TFoGiorno(QWidget *parent, int livello) : ListWindow(parent), m_giorno(QDate::currentDate())
 {
     setObjectName(QStringLiteral("TFoGiorno"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
@@ -103,11 +103,11 @@ TFoGiorno::TFoGiorno(QWidget *parent, int livello) : QDialog(parent), m_giorno(Q
                        static_cast<QWidget *>(Button3), static_cast<QWidget *>(CheckBox2)})
         w->setVisible(navigazione);
 
-    on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    on(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    on(CheckBox2, &QCheckBox::toggled, this, [this] { CheckBox2Click(); });
-    on(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    on(Button1, &QPushButton::clicked, this, &TFoGiorno::Button1Click);
+    on(Button2, &QPushButton::clicked, this, &TFoGiorno::Button2Click);
+    on(Button3, &QPushButton::clicked, this, &TFoGiorno::Button3Click);
+    on(CheckBox2, &QCheckBox::toggled, this, &TFoGiorno::CheckBox2Click);
+    on(Timer1, &QTimer::timeout, this, &TFoGiorno::Timer1Timer);
 
     setWindowTitle(QStringLiteral("Servizi del Giorno ") + dateToStr(m_giorno));
     Timer1->start();
@@ -123,15 +123,9 @@ bool TFoGiorno::personView() const { return CheckBox1->isChecked(); }
 int TFoGiorno::intervallo() const { return Timer1->interval(); }
 void TFoGiorno::setIntervallo(int ms) { Timer1->setInterval(ms); }
 
-void TFoGiorno::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    guard([this] { FormShow(); });
-}
-
 void TFoGiorno::resizeEvent(QResizeEvent *e)
 {
-    QDialog::resizeEvent(e);
+    ListWindow::resizeEvent(e);
     Foglio->setGeometry(0, 40, width(), height() - 40);
     dimensiona();
 }

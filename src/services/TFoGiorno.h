@@ -1,6 +1,6 @@
 #pragma once
 #include <QDate>
-#include <QDialog>
+#include "platform/Windows.h"
 
 class QCheckBox;
 class QPushButton;
@@ -10,7 +10,7 @@ class QTimer;
 // The day's work as a timetable: 36 half-hour rows from 06:00 and one column per vehicle
 // (with the vehicles' stand-bys) or per person. With "Auto" ticked it comes back to today
 // and alternates the two views every two minutes.
-class TFoGiorno : public QDialog {
+class TFoGiorno : public vlm::ListWindow {
     Q_OBJECT
 public:
     // livello: the vehicles digit of the user; the navigation controls show from 7 on.
@@ -45,7 +45,7 @@ public:
     static QColor cellBackground(int row, int col, const QString &text);
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void reload() override { FormShow(); }
     void resizeEvent(QResizeEvent *e) override;
 
 private:

@@ -29,7 +29,7 @@ TFoRipeti::TFoRipeti(QWidget *parent) : QDialog(parent)
     // Enter in a box saves.
     Button1 = f.button("Button1", QStringLiteral("Salva"), 160, 130, 96);
     Button1->setAutoDefault(true);
-    on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    on(Button1, &QPushButton::clicked, this, &TFoRipeti::Button1Click);
 }
 
 void TFoRipeti::Button1Click()

@@ -9,10 +9,8 @@
 #include "platform/MaskEdit.h"
 
 #include <QComboBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QTime>
 
 using namespace vlm;
@@ -69,7 +67,7 @@ TFoStby::TFoStby(QWidget *parent) : RecordWindow(parent)
         .text(QString(), QStringLiteral("SIG"), CBMezzo)
         .text(QString(), QStringLiteral("TPS"), CBTipo);
 
-    on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    on(Button1, &QPushButton::clicked, this, &TFoStby::Button1Click);
 
     FormCreate();
 }
@@ -106,32 +104,20 @@ void TFoStby::Button1Click()
 
 TFoStandby::TFoStandby(QWidget *parent) : ListWindow(parent), m_model(nullptr)
 {
-    m_model = new GridModel(this);  // owns the table, outlives the grid
-    m_table = m_model->table();
     setObjectName(QStringLiteral("TFoStandby"));
     setWindowTitle(QStringLiteral("FoStandBy"));
     resize(560, 420);
     setSizeGripEnabled(true);
 
-    m_table->addDate(QStringLiteral("dataservizio"))
-        .addText(QStringLiteral("orapartenza"), 5)
-        .addText(QStringLiteral("durata"), 5)
-        .addText(QStringLiteral("siglamezzo"), 15)
-        .addInt(QStringLiteral("ID"))
-        .addText(QStringLiteral("tiposervizio"), 20);
-
-    DBGrid1 = new DBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    m_model->setColumns({{QStringLiteral("dataservizio"), QStringLiteral("dataservizio"), 100},
-                         {QStringLiteral("orapartenza"), QStringLiteral("orapartenza"), 90},
-                         {QStringLiteral("durata"), QStringLiteral("durata"), 90},
-                         {QStringLiteral("siglamezzo"), QStringLiteral("siglamezzo"), 130}});
-    m_model->setColorFn([this](int row, const QString &field, int role) { return cellColor(row, field, role); });
-    DBGrid1->setGridModel(m_model);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-
-    // Placed by resizeEvent.
+    // Placed by the layout.
     Form f(this);
+    DBGrid1 = f.grid("DBGrid1", {col::date("dataservizio", 100), col::text("orapartenza", 5, 90),
+                                 col::text("durata", 5, 90), col::text("siglamezzo", 15, 130),
+                                 col::integer("ID").hidden(), col::text("tiposervizio", 20).hidden()});
+    m_model = DBGrid1->gridModel();
+    m_table = DBGrid1->table();
+    m_model->setColorFn([this](int row, const QString &field, int role) { return cellColor(row, field, role); });
+
     Button1 = f.button("Button1", QStringLiteral(" + "), 0, 0, 100, 30);
     Button2 = f.button("Button2", QStringLiteral("-"), 0, 0, 100, 30);
     QFont bf = Button1->font();
@@ -140,23 +126,15 @@ TFoStandby::TFoStandby(QWidget *parent) : ListWindow(parent), m_model(nullptr)
     Button1->setFont(bf);
     Button2->setFont(bf);
 
-    on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    on(DBGrid1, &DBGrid::rowDoubleClicked, this, [this] { DBGrid1DblClick(); });
+    on(Button1, &QPushButton::clicked, this, &TFoStandby::Button1Click);
+    on(Button2, &QPushButton::clicked, this, &TFoStandby::Button2Click);
+    on(DBGrid1, &DBGrid::rowDoubleClicked, this, &TFoStandby::DBGrid1DblClick);
+    setListLayout(ListLayout(DBGrid1).margin(12).column(64).buttons({Button1, Button2}, 48));
 
     CarTabella();
 }
 
 TFoStandby::~TFoStandby() = default;
-
-void TFoStandby::resizeEvent(QResizeEvent *e)
-{
-    QDialog::resizeEvent(e);
-    const int w = width(), h = height();
-    DBGrid1->setGeometry(12, 12, w - 12 - 88, h - 24);
-    Button1->setGeometry(w - 76, 12, 64, 48);
-    Button2->setGeometry(w - 76, 72, 64, 48);
-}
 
 
 void TFoStandby::CarTabella()
@@ -188,22 +166,20 @@ QVariant TFoStandby::cellColor(int row, const QString &field, int role) const
 
 void TFoStandby::openEntry(int row)
 {
+    // Shown again when the entry closes: the show reads the list again.
     stepAside([&] {
-        {
-            TFoStby f(this);
-            if (row < 0) {
-                f.EdI->setText(dateToStr(QDate::currentDate()));
-            } else {
-                f.setId(m_table->integer(row, QStringLiteral("ID")));
-                f.EdI->setText(m_table->text(row, QStringLiteral("dataservizio")));
-                f.MaskEdit1->setText(m_table->text(row, QStringLiteral("orapartenza")));
-                f.MaskEdit2->setText(m_table->text(row, QStringLiteral("durata")));
-                f.CBMezzo->setEditText(m_table->text(row, QStringLiteral("siglamezzo")));
-                f.CBTipo->setEditText(m_table->text(row, QStringLiteral("tiposervizio")));
-            }
-            showModal(&f);
+        TFoStby f(this);
+        if (row < 0) {
+            f.EdI->setText(dateToStr(QDate::currentDate()));
+        } else {
+            f.setId(m_table->integer(row, QStringLiteral("ID")));
+            f.EdI->setText(m_table->text(row, QStringLiteral("dataservizio")));
+            f.MaskEdit1->setText(m_table->text(row, QStringLiteral("orapartenza")));
+            f.MaskEdit2->setText(m_table->text(row, QStringLiteral("durata")));
+            f.CBMezzo->setEditText(m_table->text(row, QStringLiteral("siglamezzo")));
+            f.CBTipo->setEditText(m_table->text(row, QStringLiteral("tiposervizio")));
         }
-        CarTabella();
+        showModal(&f);
     });
 }
 
@@ -211,18 +187,12 @@ void TFoStandby::Button1Click() { openEntry(-1); }
 
 void TFoStandby::DBGrid1DblClick()
 {
-    const int r = DBGrid1->currentRow();
-    if (r < 0 || r >= m_table->rowCount()) return;
+    const int r = currentRow();
+    if (r < 0) return;
     openEntry(r);
 }
 
 void TFoStandby::Button2Click()
 {
-    const int r = DBGrid1->currentRow();
-    if (r < 0 || r >= m_table->rowCount()) return;
-    Query q(kDB);
-    q.add(QStringLiteral("delete from standby where ID = :IDS"));
-    q.bindInt(QStringLiteral("IDS"), m_table->integer(r, QStringLiteral("ID")));
-    q.exec();
-    CarTabella();
+    deleteCurrent(kDB, {QStringLiteral("delete from standby where ID = :IDS")}, QStringLiteral("IDS"));
 }

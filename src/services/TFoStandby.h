@@ -64,7 +64,8 @@ public:
     QVariant cellColor(int row, const QString &field, int role) const;
 
 protected:
-    void resizeEvent(QResizeEvent *e) override;
+    // Read when the list is made and on every show (the return from an entry included).
+    void reload() override { CarTabella(); }
 
 private:
     void openEntry(int row);

@@ -12,7 +12,6 @@
 #include "stock/TFoFarma.h"
 
 #include <QCheckBox>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,19 +22,9 @@ using namespace vlm;
 
 TFarmaci::TFarmaci(QWidget *parent) : ListWindow(parent), m_model(nullptr)
 {
-    m_model = new GridModel(this);  // owns the table, outlives the grid
-    m_table = m_model->table();
     setObjectName(QStringLiteral("TFarmaci"));
     setWindowTitle(QStringLiteral("Farmaci"));
     setSizeGripEnabled(true);
-
-    m_table->addText(QStringLiteral("CODICE"), 0)
-        .addText(QStringLiteral("ARTICOLO"), 30)
-        .addText(QStringLiteral("DESCRIZIONE"), 50)
-        .addText(QStringLiteral("EAN"), 25)
-        .addInt(QStringLiteral("QUANTITA"))
-        .addInt(QStringLiteral("ID"))
-        .addInt(QStringLiteral("SC_MINIMA"));
 
     QFont big = font();
     big.setPointSize(16);
@@ -52,57 +41,33 @@ TFarmaci::TFarmaci(QWidget *parent) : ListWindow(parent), m_model(nullptr)
     CheckBox2 = f.check("CheckBox2", QStringLiteral("Giacenza zero"), 615, 18, 125);
     CheckBox3 = f.check("CheckBox3", QStringLiteral("Con Scaduti"), 745, 18, 115);
 
-    DBGrid1 = new DBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    m_model->setColumns({{QStringLiteral("CODICE"), QStringLiteral("CODICE"), 90},
-                         {QStringLiteral("ARTICOLO"), QStringLiteral("ARTICOLO"), 230},
-                         {QStringLiteral("DESCRIZIONE"), QStringLiteral("DESCRIZIONE"), 300},
-                         {QStringLiteral("EAN"), QStringLiteral("EAN"), 140},
-                         {QStringLiteral("QUANTITA"), QStringLiteral("QUANTITA"), 90}});
+    // Placed by the layout.
+    DBGrid1 = f.grid("DBGrid1", {col::text("CODICE", 0, 90), col::text("ARTICOLO", 30, 230),
+                                 col::text("DESCRIZIONE", 50, 300), col::text("EAN", 25, 140),
+                                 col::integer("QUANTITA", 90), col::integer("ID").hidden(),
+                                 col::integer("SC_MINIMA").hidden()});
+    m_model = DBGrid1->gridModel();
+    m_table = DBGrid1->table();
     m_model->setColorFn([this](int row, const QString &field, int role) { return cellColor(row, field, role); });
-    DBGrid1->setGridModel(m_model);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->viewport()->installEventFilter(this);
 
-    // Placed by resizeEvent.
     Button1 = f.button("Button1", QStringLiteral("Nuovo"), 0, 0, 100, 30);
     Button2 = f.button("Button2", QStringLiteral("Movimentazione"), 0, 0, 100, 30);
 
     on(Edit1, &QLineEdit::textEdited, this, [this] { Edit1Edited(Edit1->text()); });
-    on(CheckBox1, &QCheckBox::clicked, this, [this] { CarElenco(); });
-    on(CheckBox2, &QCheckBox::clicked, this, [this] { CarElenco(); });
-    on(CheckBox3, &QCheckBox::clicked, this, [this] { CarElenco(); });
-    on(DBGrid1, &DBGrid::rowDoubleClicked, this, [this] { DBGrid1DblClick(); });
-    on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    on(CheckBox1, &QCheckBox::clicked, this, &TFarmaci::CarElenco);
+    on(CheckBox2, &QCheckBox::clicked, this, &TFarmaci::CarElenco);
+    on(CheckBox3, &QCheckBox::clicked, this, &TFarmaci::CarElenco);
+    on(DBGrid1, &DBGrid::rowDoubleClicked, this, &TFarmaci::DBGrid1DblClick);
+    on(Button1, &QPushButton::clicked, this, &TFarmaci::Button1Click);
+    on(Button2, &QPushButton::clicked, this, &TFarmaci::Button2Click);
 
+    // The search and the filters stay above the grid, where they were put.
+    setListLayout(ListLayout(DBGrid1).margin(16).rowsInView(50).top(28).bottom(40).add(Button1, 140).add(Button2, 180));
     resize(960, 600);
 }
 
 TFarmaci::~TFarmaci() = default;
-
-void TFarmaci::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    guard([this] { FormShow(); });
-}
-
-
-void TFarmaci::resizeEvent(QResizeEvent *e)
-{
-    QDialog::resizeEvent(e);
-    const int w = width(), h = height();
-    DBGrid1->setGeometry(16, 60, w - 32, h - 60 - 64);
-    Button1->setGeometry(16, h - 52, 140, 40);
-    Button2->setGeometry(172, h - 52, 180, 40);
-    const int size = DBGrid1->height() / 50;
-    if (size > 0) {
-        QFont f = DBGrid1->font();
-        f.setPointSize(size);
-        DBGrid1->setFont(f);
-        DBGrid1->verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 6);
-    }
-}
 
 bool TFarmaci::eventFilter(QObject *o, QEvent *e)
 {
@@ -118,7 +83,7 @@ bool TFarmaci::eventFilter(QObject *o, QEvent *e)
         guard([this] { DBGrid1DblClick(); });
         return true;
     }
-    return QDialog::eventFilter(o, e);
+    return ListWindow::eventFilter(o, e);
 }
 
 void TFarmaci::FormShow() { CarElenco(); }
@@ -210,7 +175,7 @@ void TFarmaci::openEditor(bool existing)
 {
     TFoFarma f(this);
     if (existing) {
-        const int r = DBGrid1->currentRow();
+        const int r = currentRow();
         f.carica(r >= 0 ? m_table->integer(r, QStringLiteral("ID")) : 0);
         if (r >= 0) f.LabelValore->setText(QString::number(m_table->integer(r, QStringLiteral("QUANTITA"))));
     }
@@ -225,9 +190,9 @@ void TFarmaci::Button1Click() { openEditor(false); }
 // the operator of every movement.
 void TFarmaci::Button2Click()
 {
-    const int r = DBGrid1->currentRow();
+    const int r = currentRow();
     TFoFarMov f(this);
     f.setUserId(m_userId);
-    f.setArticolo(r >= 0 && r < m_table->rowCount() ? m_table->integer(r, QStringLiteral("ID")) : 0);
+    f.setArticolo(r >= 0 ? m_table->integer(r, QStringLiteral("ID")) : 0);
     stepAside([&] { showModal(&f); });
 }

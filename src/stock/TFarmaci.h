@@ -50,8 +50,7 @@ public:
     QVariant cellColor(int row, const QString &field, int role) const;
 
 protected:
-    void showEvent(QShowEvent *e) override;
-    void resizeEvent(QResizeEvent *e) override;
+    void reload() override { FormShow(); }
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:

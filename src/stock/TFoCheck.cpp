@@ -4,7 +4,6 @@
 #include "platform/Db.h"
 #include "platform/GridTable.h"
 #include "platform/Guard.h"
-#include "platform/MaskEdit.h"
 #include "platform/Form.h"
 #include "reports/TQR5.h"
 
@@ -13,12 +12,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QSpinBox>
-#include <QStyledItemDelegate>
-#include <QTimer>
 #include <limits>
 
 using namespace vlm;
@@ -34,131 +28,13 @@ const QString fIdf = QStringLiteral("IDF");
 // What an item without expiry date is stored with: day 0 of the date count, which the
 // expiry notice always lists.
 constexpr QDate kNoDate = kDayZero;
-
-// The list's model: every shown column but the description can be typed into.
-class CheckModel : public GridModel {
-public:
-    CheckModel(TFoCheck *w, QObject *parent) : GridModel(parent), m_w(w) {}
-
-    Qt::ItemFlags flags(const QModelIndex &index) const override
-    {
-        Qt::ItemFlags f = GridModel::flags(index);
-        if (index.isValid() && columns().value(index.column()).field != fDes) f |= Qt::ItemIsEditable;
-        return f;
-    }
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (role == Qt::EditRole && index.isValid())
-            return table()->value(index.row(), columns().value(index.column()).field);
-        return GridModel::data(index, role);
-    }
-    bool setData(const QModelIndex &index, const QVariant &v, int role) override
-    {
-        if (role != Qt::EditRole || !index.isValid()) return false;
-        m_w->setCell(index.row(), columns().value(index.column()).field, v);
-        return true;
-    }
-
-private:
-    TFoCheck *m_w;
-};
 }  // namespace
 
-// The editors of the grid's columns: a number box for the quantity, a drop-down with every
-// article name, a date box for the expiry and a text box of 25 characters for the position.
-class CheckDelegate : public QStyledItemDelegate {
-public:
-    CheckDelegate(TFoCheck *w) : QStyledItemDelegate(w), m_w(w) {}
-
-    mutable QPointer<QWidget> editor;  // the editor open last
-
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &opt, const QModelIndex &index) const override
-    {
-        const QString field = fieldOf(index);
-        QWidget *ed = nullptr;
-        if (field == fQta) {
-            auto *s = new QSpinBox(parent);
-            s->setRange(std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max());
-            ed = s;
-        } else if (field == fCod) {
-            auto *c = new QComboBox(parent);
-            c->setEditable(true);
-            c->setInsertPolicy(QComboBox::NoInsert);
-            c->addItems(m_w->articleNames());
-            ed = c;
-        } else if (field == fSca) {
-            ed = new MaskEdit(kDateMask, parent);
-        } else if (field == fPos) {
-            auto *e = new QLineEdit(parent);
-            e->setMaxLength(25);
-            ed = e;
-        } else {
-            ed = QStyledItemDelegate::createEditor(parent, opt, index);
-        }
-        if (ed) ed->setObjectName(QStringLiteral("Editor") + field);
-        editor = ed;
-        return ed;
-    }
-
-    void setEditorData(QWidget *ed, const QModelIndex &index) const override
-    {
-        const QVariant v = index.data(Qt::EditRole);
-        if (auto *s = qobject_cast<QSpinBox *>(ed)) s->setValue(v.toInt());
-        else if (auto *c = qobject_cast<QComboBox *>(ed)) c->setEditText(v.toString());
-        else if (auto *m = qobject_cast<MaskEdit *>(ed)) m->setText(v.isNull() ? QString() : dateToStr(v.toDate()));
-        else if (auto *e = qobject_cast<QLineEdit *>(ed)) e->setText(v.toString());
-        else QStyledItemDelegate::setEditorData(ed, index);
-    }
-
-    void setModelData(QWidget *ed, QAbstractItemModel *model, const QModelIndex &index) const override
-    {
-        if (auto *s = qobject_cast<QSpinBox *>(ed)) {
-            s->interpretText();
-            model->setData(index, s->value());
-        } else if (auto *c = qobject_cast<QComboBox *>(ed)) {
-            model->setData(index, c->currentText());
-        } else if (auto *m = qobject_cast<MaskEdit *>(ed)) {
-            if (m->isMaskEmpty()) {
-                model->setData(index, QVariant(QMetaType(QMetaType::QDate)));
-                return;
-            }
-            const QString text = m->text();
-            if (!isDateText(text)) {
-                // The cell keeps its date; the error is shown once the editor has closed.
-                QTimer::singleShot(0, m_w, [text] { guard([text] { strToDate(text); }); });
-                return;
-            }
-            model->setData(index, strToDate(text));
-        } else if (auto *e = qobject_cast<QLineEdit *>(ed)) {
-            model->setData(index, e->text());
-        } else {
-            QStyledItemDelegate::setModelData(ed, model, index);
-        }
-    }
-
-private:
-    QString fieldOf(const QModelIndex &index) const
-    {
-        return static_cast<const GridModel *>(index.model())->columns().value(index.column()).field;
-    }
-    TFoCheck *m_w;
-};
-
-TFoCheck::TFoCheck(QWidget *parent) : QDialog(parent), m_model(nullptr)
+TFoCheck::TFoCheck(QWidget *parent) : RecordWindow(parent)
 {
-    m_model = new CheckModel(this, this);  // owns the table, outlives the grid
-    m_table = m_model->table();
     setObjectName(QStringLiteral("TFoCheck"));
     setWindowTitle(QString());
     setSizeGripEnabled(true);
-
-    m_table->addInt(fQta)
-        .addText(fCod, 40)
-        .addText(fDes, 50)
-        .addDate(fSca)
-        .addText(fPos, 25)
-        .addInt(fId)
-        .addInt(fIdf);
 
     Form f(this);
     Label1 = f.label("Label1", QStringLiteral("Mezzo"), 16, 16, 50, 22);
@@ -166,21 +42,36 @@ TFoCheck::TFoCheck(QWidget *parent) : QDialog(parent), m_model(nullptr)
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     Label1->setBuddy(ComboBox1);
 
-    DBGrid1 = new DBGrid(this);
+    // Every shown column but the description is typed into: a number box for the quantity,
+    // a drop-down with every article name, a date box for the expiry and a box of 25
+    // characters for the position.
+    DBGrid1 = new EditGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    m_model->setColumns({{fQta, fQta, 80},
-                         {fCod, fCod, 260},
-                         {fSca, fSca, 100},
-                         {fPos, fPos, 180},
-                         {fDes, fDes, 240}});
-    DBGrid1->setGridModel(m_model);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
-    DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                             QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    DBGrid1->verticalHeader()->setVisible(true);
-    m_delegate = new CheckDelegate(this);
-    DBGrid1->setItemDelegate(m_delegate);
+    m_table = DBGrid1->table();
+    m_table->addInt(fQta)
+        .addText(fCod, 40)
+        .addText(fDes, 50)
+        .addDate(fSca)
+        .addText(fPos, 25)
+        .addInt(fId)
+        .addInt(fIdf);
+    DBGrid1->setColumns(
+        {EditColumn{fQta, fQta, 80}.integerCell(std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()),
+         EditColumn{fCod, fCod, 260}.withPicks([this] { return m_nomi; }), EditColumn{fSca, fSca, 100}.dateCell(),
+         EditColumn{fPos, fPos, 180}.maxChars(25), EditColumn{fDes, fDes, 240}.readOnly()});
+    DBGrid1->setTitleSort(true);
+    DBGrid1->setEditTriggers(DBGrid1->editTriggers() | QAbstractItemView::SelectedClicked);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(20);
+    // A name typed or picked brings its article's description and key, looked up as typed
+    // (the cell keeps 40 characters of it).
+    DBGrid1->editModel()->setSetFn([this](int row, const QString &field, const QVariant &typed) {
+        if (field == fCod) takeArticle(row, typed.toString());
+        return typed;
+    });
+    DBGrid1->editModel()->setAfterSet([this](int row, const QString &) {
+        EditGridModel *m = DBGrid1->editModel();
+        Q_EMIT m->dataChanged(m->index(row, 0), m->index(row, m->columnCount() - 1));
+    });
     DBGrid1->installEventFilter(this);
     DBGrid1->viewport()->installEventFilter(this);
 
@@ -189,10 +80,11 @@ TFoCheck::TFoCheck(QWidget *parent) : QDialog(parent), m_model(nullptr)
     Button2 = f.button("Button2", QStringLiteral(" - "), 0, 0, 100, 30);
     Button3 = f.button("Button3", QStringLiteral("Stampa"), 0, 0, 100, 30);
 
-    on(ComboBox1, &QComboBox::editTextChanged, this, [this] { ComboBox1Change(); });
-    on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    on(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    on(ComboBox1, &QComboBox::editTextChanged, this, &TFoCheck::ComboBox1Change);
+    on(DBGrid1, &EditGrid::newRowWanted, this, &TFoCheck::appendRow);
+    on(Button1, &QPushButton::clicked, this, &TFoCheck::Button1Click);
+    on(Button2, &QPushButton::clicked, this, &TFoCheck::Button2Click);
+    on(Button3, &QPushButton::clicked, this, &TFoCheck::Button3Click);
 
     resize(960, 560);
 }
@@ -201,13 +93,13 @@ TFoCheck::~TFoCheck() = default;
 
 void TFoCheck::showEvent(QShowEvent *e)
 {
-    QDialog::showEvent(e);
+    RecordWindow::showEvent(e);
     guard([this] { FormActivate(); });
 }
 
 void TFoCheck::changeEvent(QEvent *e)
 {
-    QDialog::changeEvent(e);
+    RecordWindow::changeEvent(e);
     // Back from the print preview (or another program) the lists are read afresh; back
     // from a message box (the error box of a failed read) nothing is read again.
     if (m_activation.refreshes(this, e) && isVisible()) guard([this] { FormActivate(); });
@@ -215,7 +107,7 @@ void TFoCheck::changeEvent(QEvent *e)
 
 void TFoCheck::resizeEvent(QResizeEvent *e)
 {
-    QDialog::resizeEvent(e);
+    RecordWindow::resizeEvent(e);
     const int w = width(), h = height();
     DBGrid1->setGeometry(16, 52, w - 32, h - 52 - 60);
     Button1->setGeometry(16, h - 48, 110, 34);
@@ -225,23 +117,16 @@ void TFoCheck::resizeEvent(QResizeEvent *e)
 
 bool TFoCheck::eventFilter(QObject *o, QEvent *e)
 {
-    if (o == DBGrid1 && e->type() == QEvent::KeyPress) {
-        auto *k = static_cast<QKeyEvent *>(e);
-        const int row = DBGrid1->currentRow();
-        const bool atEnd = m_table->rowCount() == 0 || row == m_table->rowCount() - 1;
-        // Moving down past the last row, or Insert, starts a new row.
-        if ((k->key() == Qt::Key_Down && atEnd) || k->key() == Qt::Key_Insert) {
-            guard([this] { appendRow(); });
-            return true;
-        }
-        // Typing into an empty list starts its first row.
-        if (m_table->rowCount() == 0 && !k->text().trimmed().isEmpty()) guard([this] { appendRow(); });
-    }
+    // Moving down past the last row, or Insert, starts a new row (the grid asks for it);
+    // so does typing into an empty list, and a double click on it.
+    if (o == DBGrid1 && e->type() == QEvent::KeyPress && m_table->rowCount() == 0 &&
+        !static_cast<QKeyEvent *>(e)->text().trimmed().isEmpty())
+        guard([this] { appendRow(); });
     if (o == DBGrid1->viewport() && e->type() == QEvent::MouseButtonDblClick && m_table->rowCount() == 0) {
         guard([this] { appendRow(); });
         return true;
     }
-    return QDialog::eventFilter(o, e);
+    return RecordWindow::eventFilter(o, e);
 }
 
 // A new row nobody has typed into yet.
@@ -256,39 +141,42 @@ void TFoCheck::appendRow()
     postEdit();
     const int last = m_table->rowCount() - 1;
     if (last >= 0 && isBlankNewRow(last)) {  // one new row at a time
-        DBGrid1->setCurrentIndex(m_model->index(last, std::max(0, DBGrid1->currentIndex().column())));
+        DBGrid1->setCurrentIndex(model()->index(last, std::max(0, DBGrid1->currentIndex().column())));
         return;
     }
     const int column = std::max(0, DBGrid1->currentIndex().column());
-    const int r = m_table->append();
+    const int r = model()->appendRow();
     m_table->set(r, fId, 0);
     m_table->set(r, fIdf, 0);
-    m_model->refresh();
-    DBGrid1->setCurrentIndex(m_model->index(r, column));
+    DBGrid1->setCurrentIndex(model()->index(r, column));
 }
 
-void TFoCheck::postEdit()
+void TFoCheck::postEdit() { DBGrid1->commitEdits(); }
+
+void TFoCheck::reject()
 {
-    if (QWidget *ed = m_delegate->editor) {
-        Q_EMIT m_delegate->commitData(ed);
-        Q_EMIT m_delegate->closeEditor(ed, QAbstractItemDelegate::NoHint);
-        m_delegate->editor.clear();
-    }
+    postEdit();
+    RecordWindow::reject();
 }
 
 void TFoCheck::setCell(int row, const QString &field, const QVariant &value)
 {
-    if (row < 0 || row >= m_table->rowCount() || field == fDes || field == fId) return;
-    m_table->set(row, field, value);
-    if (field == fCod) {
-        // A name from the list brings its article's description and key; any other text
-        // is looked up by name when the list is saved.
-        const auto it = m_articoli.constFind(value.toString().trimmed());
-        m_table->set(row, fDes, it != m_articoli.constEnd() ? it->second : QString());
-        m_table->set(row, fIdf, it != m_articoli.constEnd() ? it->first : 0);
-    }
-    const int c = m_model->columns().size();
-    Q_EMIT m_model->dataChanged(m_model->index(row, 0), m_model->index(row, c - 1));
+    EditGridModel *m = model();
+    int c = m->columnCount() - 1;
+    while (c >= 0 && m->column(c).field != field) --c;
+    if (row < 0 || row >= m_table->rowCount() || c < 0 || !m->column(c).editable) return;
+    // A day is typed as its text; no day as an empty box.
+    const bool day = value.typeId() == QMetaType::QDate;
+    m->setData(m->index(row, c), day ? QVariant(value.toDate().isValid() ? dateToStr(value.toDate()) : QString()) : value);
+}
+
+void TFoCheck::takeArticle(int row, const QString &name)
+{
+    // A name from the list brings its article's description and key; any other text is
+    // looked up by name when the list is saved.
+    const auto it = m_articoli.constFind(name.trimmed());
+    m_table->set(row, fDes, it != m_articoli.constEnd() ? it->second : QString());
+    m_table->set(row, fIdf, it != m_articoli.constEnd() ? it->first : 0);
 }
 
 void TFoCheck::FormActivate()
@@ -323,7 +211,7 @@ void TFoCheck::FormActivate()
 void TFoCheck::ComboBox1Change()
 {
     m_table->clear();
-    m_model->refresh();
+    model()->refresh();
     Query q(kDB);
     q.add(QStringLiteral("select ID from mezzi where siglamezzo=:SGL"));
     q.bindText(QStringLiteral("SGL"), ComboBox1->currentText().trimmed());
@@ -335,29 +223,25 @@ void TFoCheck::ComboBox1Change()
 
 void TFoCheck::CarTabella()
 {
-    m_delegate->editor.clear();
     m_table->clear();
-    m_model->refresh();
+    model()->refresh();
     Query q(kDB);
     q.add(QStringLiteral("select * from checklist left join Farmaci on Farmaci.ID=checklist.IDF where IDM=:IDM"));
     q.bindInt(QStringLiteral("IDM"), m_idm);
     q.open();
     // The join repeats ID and QUANTITA: the checklist's come first, the article's carry
     // the suffix _1.
-    for (; !q.eof(); q.next()) {
-        const int r = m_table->append();
-        m_table->set(r, fQta, q.integer(QStringLiteral("QUANTITA")));
-        m_table->set(r, fCod, q.str(QStringLiteral("NOME")));
-        m_table->set(r, fDes, q.str(QStringLiteral("DESCRIZIONE")));
-        const QVariant sca = q.value(QStringLiteral("SCADENZA"));
-        m_table->set(r, fSca, sca.isNull() ? QVariant(QMetaType(QMetaType::QDate)) : QVariant(q.date(QStringLiteral("SCADENZA"))));
-        m_table->set(r, fPos, q.str(QStringLiteral("POSIZIONE")));
-        m_table->set(r, fId, q.integer(QStringLiteral("ID")));
-        m_table->set(r, fIdf, q.integer(QStringLiteral("IDF")));
-    }
+    m_table->fillFrom(q, {{QStringLiteral("QUANTITA"), fQta},
+                          {QStringLiteral("NOME"), fCod},
+                          {QStringLiteral("DESCRIZIONE"), fDes},
+                          {QStringLiteral("SCADENZA"), fSca},
+                          {QStringLiteral("POSIZIONE"), fPos},
+                          {QStringLiteral("ID"), fId},
+                          {QStringLiteral("IDF"), fIdf}});
     q.close();
-    m_model->refresh();
-    if (m_table->rowCount() > 0) DBGrid1->setCurrentIndex(m_model->index(0, 0));
+    model()->refresh();
+    if (m_table->rowCount() > 0) DBGrid1->setCurrentIndex(model()->index(0, 0));
+    markSaved();
 }
 
 void TFoCheck::Button1Click()
@@ -400,7 +284,7 @@ void TFoCheck::Button1Click()
 void TFoCheck::Button2Click()
 {
     postEdit();
-    const int r = DBGrid1->currentRow();
+    const int r = DBGrid1->currentIndex().isValid() ? DBGrid1->currentIndex().row() : -1;
     Query q(kDB);
     q.add(QStringLiteral("delete from checklist where ID=:IDC"));
     q.bindInt(QStringLiteral("IDC"), r >= 0 ? m_table->integer(r, fId) : 0);

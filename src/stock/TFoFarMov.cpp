@@ -13,7 +13,6 @@
 #include "stock/TFoLotto.h"
 
 #include <QAbstractItemView>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,27 +26,11 @@ constexpr int kPickLength = 7;
 }  // namespace
 
 TFoFarMov::TFoFarMov(QWidget *parent)
-    : QDialog(parent), m_model1(nullptr), m_model2(nullptr)
+    : ListWindow(parent), m_model1(nullptr), m_model2(nullptr)
 {
-    m_model1 = new GridModel(this);  // owns the table, outlives the grid
-    m_tb1 = m_model1->table();
-    m_model2 = new GridModel(this);  // owns the table, outlives the grid
-    m_tb2 = m_model2->table();
     setObjectName(QStringLiteral("TFoFarMov"));
     setWindowTitle(QStringLiteral("Carico Scarico Farmaci"));
     setFixedSize(1000, 680);
-
-    m_tb2->addInt(QStringLiteral("ID"))
-        .addDate(QStringLiteral("DATA"))
-        .addDate(QStringLiteral("SCADENZA"))
-        .addInt(QStringLiteral("QUANTITA"))
-        .addText(QStringLiteral("LOTTO"), 30);
-    m_tb1->addText(QStringLiteral("ARTICOLO"), 25)
-        .addInt(QStringLiteral("QUANTITA"))
-        .addText(QStringLiteral("DATA"), 0)
-        .addText(QStringLiteral("OPERATORE"), 30)
-        .addText(QStringLiteral("RIFE"), 50)
-        .addDate(QStringLiteral("SCADENZA"));
 
     QFont big = font();
     big.setPointSize(14);
@@ -70,37 +53,29 @@ TFoFarMov::TFoFarMov(QWidget *parent)
     huge.setPointSize(22);
     Label5->setFont(huge);
 
-    DBGrid2 = new DBGrid(this);
-    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    m_model2->setColumns({{QStringLiteral("ID"), QStringLiteral("ID"), 70},
-                          {QStringLiteral("DATA"), QStringLiteral("DATA"), 110},
-                          {QStringLiteral("SCADENZA"), QStringLiteral("SCADENZA"), 110},
-                          {QStringLiteral("QUANTITA"), QStringLiteral("QUANTITA"), 100},
-                          {QStringLiteral("LOTTO"), QStringLiteral("LOTTO"), 220}});
+    DBGrid2 = f.grid("DBGrid2",
+                     {col::integer("ID", 70), col::date("DATA", 110), col::date("SCADENZA", 110),
+                      col::integer("QUANTITA", 100), col::text("LOTTO", 30, 220)},
+                     16, 116, 780, 200);
+    m_model2 = DBGrid2->gridModel();
+    m_tb2 = DBGrid2->table();
     m_model2->setColorFn([this](int row, const QString &, int role) { return lotColor(row, role); });
-    DBGrid2->setGridModel(m_model2);
-    DBGrid2->horizontalHeader()->setStretchLastSection(true);
-    DBGrid2->setGeometry(16, 116, 780, 200);
+    setListGrid(DBGrid2);  // the lot "Movimentazione" opens
 
     Button1 = f.button("Button1", QStringLiteral("Movimentazione"), 812, 116, 172, 44);
 
-    DBGrid1 = new DBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    m_model1->setColumns({{QStringLiteral("ARTICOLO"), QStringLiteral("ARTICOLO"), 200},
-                          {QStringLiteral("QUANTITA"), QStringLiteral("QUANTITA"), 90},
-                          {QStringLiteral("DATA"), QStringLiteral("DATA"), 150},
-                          {QStringLiteral("OPERATORE"), QStringLiteral("OPERATORE"), 200},
-                          {QStringLiteral("RIFE"), QStringLiteral("RIFE"), 200},
-                          {QStringLiteral("SCADENZA"), QStringLiteral("SCADENZA"), 100}});
+    DBGrid1 = f.grid("DBGrid1",
+                     {col::text("ARTICOLO", 25, 200), col::integer("QUANTITA", 90), col::text("DATA", 0, 150),
+                      col::text("OPERATORE", 30, 200), col::text("RIFE", 50, 200), col::date("SCADENZA", 100)},
+                     16, 330, 968, 334);
+    m_model1 = DBGrid1->gridModel();
+    m_tb1 = DBGrid1->table();
     m_model1->setColorFn([this](int row, const QString &, int role) { return historyColor(row, role); });
-    DBGrid1->setGridModel(m_model1);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    DBGrid1->setGeometry(16, 330, 968, 334);
 
     on(ComboBox1, &DropDownBox::dropDown, this, [this] { m_dropped = true; });
     // A pick from the opened list; typed characters are no pick and wait for Enter.
     on(ComboBox1, &QComboBox::textActivated, this, [this] { ComboBox1Change(ComboBox1->currentText()); });
-    on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    on(Button1, &QPushButton::clicked, this, &TFoFarMov::Button1Click);
 
     guard([this] {
         Query q(kDB);
@@ -117,20 +92,6 @@ TFoFarMov::~TFoFarMov()
 {
 }
 
-void TFoFarMov::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    guard([this] { FormShow(); });
-}
-
-void TFoFarMov::changeEvent(QEvent *e)
-{
-    QDialog::changeEvent(e);
-    // The activation that follows an error box (of a failed refresh, or of a search) is
-    // let pass, or the box would come back at once, for ever.
-    if (m_activation.refreshes(this, e) && isVisible()) guard([this] { FormActivate(); });
-}
-
 bool TFoFarMov::eventFilter(QObject *o, QEvent *e)
 {
     if (o == ComboBox1->lineEdit() && e->type() == QEvent::KeyPress) {
@@ -140,7 +101,7 @@ bool TFoFarMov::eventFilter(QObject *o, QEvent *e)
             return true;  // Enter belongs to the search, it presses no button
         }
     }
-    return QDialog::eventFilter(o, e);
+    return ListWindow::eventFilter(o, e);
 }
 
 void TFoFarMov::FormShow() { aggiorna(true); }
@@ -282,8 +243,8 @@ void TFoFarMov::apriLotto(qint64 idl, const QString &lotto, const QString &scade
 // negative quantity is taken out of it.
 void TFoFarMov::Button1Click()
 {
-    const int r = DBGrid2->currentRow();
-    if (r >= 0 && r < m_tb2->rowCount())
+    const int r = currentRow();
+    if (r >= 0)
         apriLotto(m_tb2->integer(r, QStringLiteral("ID")), m_tb2->text(r, QStringLiteral("LOTTO")),
                   m_tb2->text(r, QStringLiteral("SCADENZA")));
     else

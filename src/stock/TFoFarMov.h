@@ -1,5 +1,4 @@
 #pragma once
-#include <QDialog>
 #include "platform/Windows.h"
 
 class QLabel;
@@ -15,7 +14,7 @@ class GridTable;
 // article is found by typing or scanning into the article box; a scanned package code
 // also offers the load of its lot. The lot dialog loads a lot or unloads from the
 // selected one.
-class TFoFarMov : public QDialog {
+class TFoFarMov : public vlm::ListWindow {
     Q_OBJECT
 public:
     explicit TFoFarMov(QWidget *parent = nullptr);
@@ -51,8 +50,9 @@ public:
     QVariant historyColor(int row, int role) const;
 
 protected:
-    void showEvent(QShowEvent *e) override;
-    void changeEvent(QEvent *e) override;
+    // Back in front (from the lot dialog, from elsewhere) the current article is read again.
+    void refreshLists() override { FormActivate(); }
+    void reload() override { FormShow(); }
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
@@ -62,8 +62,6 @@ private:
     qint64 m_userId = 0;
     qint64 m_idf = 0;
     bool m_dropped = false;      // the article list was opened
-    // Which activations re-read the lists: not the return from a message box.
-    vlm::ActivationRefresh m_activation;
     vlm::GridTable *m_tb1;
     vlm::GridTable *m_tb2;
     vlm::GridModel *m_model1;

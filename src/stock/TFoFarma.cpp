@@ -54,8 +54,8 @@ TFoFarma::TFoFarma(QWidget *parent) : RecordWindow(parent)
                    [](const QString &t, bool) { return strToInt(t); })
         .text(QStringLiteral("EAN"), QStringLiteral("EAN"), Edit6);
 
-    on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    on(Button1, &QPushButton::clicked, this, &TFoFarma::Button1Click);
+    on(Button2, &QPushButton::clicked, this, &TFoFarma::Button2Click);
 }
 
 void TFoFarma::carica(qint64 id)

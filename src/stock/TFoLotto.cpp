@@ -37,7 +37,7 @@ TFoLotto::TFoLotto(QWidget *parent) : RecordWindow(parent)
 
     // "Annulla" says so itself: it closes without asking.
     connect(Button1, &QPushButton::clicked, this, &RecordWindow::closeDiscarding);
-    on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    on(Button2, &QPushButton::clicked, this, &TFoLotto::Button2Click);
 }
 
 void TFoLotto::showEvent(QShowEvent *e)

@@ -10,7 +10,6 @@
 #include "stock/Barcode.h"
 #include "stock/Lotti.h"
 
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,18 +17,11 @@
 
 using namespace vlm;
 
-TFoScarichi::TFoScarichi(QWidget *parent) : QDialog(parent), m_model(nullptr)
+TFoScarichi::TFoScarichi(QWidget *parent) : ListWindow(parent), m_model(nullptr)
 {
-    m_model = new GridModel(this);  // owns the table, outlives the grid
-    m_tb1 = m_model->table();
     setObjectName(QStringLiteral("TFoScarichi"));
     setWindowTitle(QStringLiteral("Scarico Magazzino"));
     setFixedSize(640, 520);
-
-    m_tb1->addInt(QStringLiteral("ID"))
-        .addDate(QStringLiteral("DATA"))
-        .addDate(QStringLiteral("SCADENZA"))
-        .addInt(QStringLiteral("QUANTITA"));
 
     QFont big = font();
     big.setPointSize(14);
@@ -44,19 +36,17 @@ TFoScarichi::TFoScarichi(QWidget *parent) : QDialog(parent), m_model(nullptr)
 
     Label3 = f.label("Label3", QString(), 110, 54, 510, 24);
 
-    DBGrid1 = new DBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    m_model->setColumns({{QStringLiteral("ID"), QStringLiteral("ID"), 80},
-                         {QStringLiteral("DATA"), QStringLiteral("DATA"), 130},
-                         {QStringLiteral("SCADENZA"), QStringLiteral("SCADENZA"), 130},
-                         {QStringLiteral("QUANTITA"), QStringLiteral("QUANTITA"), 100}});
+    DBGrid1 = f.grid("DBGrid1",
+                     {col::integer("ID", 80), col::date("DATA", 130), col::date("SCADENZA", 130),
+                      col::integer("QUANTITA", 100)},
+                     16, 86, 604, 280);
+    m_model = DBGrid1->gridModel();
+    m_tb1 = DBGrid1->table();
+    setListGrid(DBGrid1);
     m_model->setColorFn([this](int row, const QString &, int role) {
         return coloreLotto(m_tb1->value(row, QStringLiteral("SCADENZA")).toDate(),
                            m_tb1->integer(row, QStringLiteral("QUANTITA")), role);
     });
-    DBGrid1->setGridModel(m_model);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    DBGrid1->setGeometry(16, 86, 604, 280);
 
     Label4 = f.label("Label4", QStringLiteral("Quantita"), 16, 386, 90, 24);
     Edit1 = f.edit("Edit1", 110, 382, 100, 30);
@@ -69,25 +59,12 @@ TFoScarichi::TFoScarichi(QWidget *parent) : QDialog(parent), m_model(nullptr)
     Button1 = f.button("Button1", QStringLiteral("Scarica"), 470, 468, 150, 40);
 
     on(CB1, &QComboBox::editTextChanged, this, [this] { CB1Change(CB1->currentText()); });
-    on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    on(Button1, &QPushButton::clicked, this, &TFoScarichi::Button1Click);
 }
 
 TFoScarichi::~TFoScarichi() = default;
 
-void TFoScarichi::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    guard([this] { FormActivate(); });
-    CB1->setFocus();
-}
-
-void TFoScarichi::changeEvent(QEvent *e)
-{
-    QDialog::changeEvent(e);
-    // The activation that follows an error box (of a failed fill, or of a search) is let
-    // pass, or the box would come back at once, for ever.
-    if (m_activation.refreshes(this, e) && isVisible()) guard([this] { FormActivate(); });
-}
+void TFoScarichi::reload() { CB1->setFocus(); }
 
 bool TFoScarichi::eventFilter(QObject *o, QEvent *e)
 {
@@ -98,7 +75,7 @@ bool TFoScarichi::eventFilter(QObject *o, QEvent *e)
             return true;  // Enter belongs to the search, it presses no button
         }
     }
-    return QDialog::eventFilter(o, e);
+    return ListWindow::eventFilter(o, e);
 }
 
 void TFoScarichi::FormActivate()
@@ -165,9 +142,8 @@ void TFoScarichi::CB1KeyPress()
 void TFoScarichi::Button1Click()
 {
     const qint64 qta = strToIntDef(Edit1->text().trimmed(), 0);
-    const int r = DBGrid1->currentRow();
-    const bool conLotto = r >= 0 && r < m_tb1->rowCount();
-    const qint64 idl = conLotto ? m_tb1->integer(r, QStringLiteral("ID")) : 0;
+    const int r = currentRow();
+    const qint64 idl = r >= 0 ? m_tb1->integer(r, QStringLiteral("ID")) : 0;
     if (qta < 0) {
         // A negative unload would put pieces back into the lot.
         messageBox(QStringLiteral("Errore"), QStringLiteral("Quantità non valida"), QMessageBox::Warning);

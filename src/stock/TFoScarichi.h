@@ -1,5 +1,4 @@
 #pragma once
-#include <QDialog>
 #include "platform/Windows.h"
 
 class QLabel;
@@ -14,7 +13,7 @@ class GridTable;
 
 // Plain unloading: find an article by typing or scanning, pick one of its open lots and
 // take a quantity out of it, with a note.
-class TFoScarichi : public QDialog {
+class TFoScarichi : public vlm::ListWindow {
     Q_OBJECT
 public:
     explicit TFoScarichi(QWidget *parent = nullptr);
@@ -43,8 +42,9 @@ public:
     void Button1Click();
 
 protected:
-    void showEvent(QShowEvent *e) override;
-    void changeEvent(QEvent *e) override;
+    void refreshLists() override { FormActivate(); }
+    // No rows to read on show: the lots follow the article box, which takes the focus.
+    void reload() override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
@@ -52,8 +52,6 @@ private:
 
     qint64 m_userId = 0;
     qint64 m_idf = 0;
-    // Which activations re-read the lists: not the return from a message box.
-    vlm::ActivationRefresh m_activation;
     vlm::GridTable *m_tb1;
     vlm::GridModel *m_model;
 };

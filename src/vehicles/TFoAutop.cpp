@@ -42,9 +42,9 @@ TFoAutop::TFoAutop(int livello, QWidget *parent) : QDialog(parent), m_livello(li
         x += 145 + 16;
     }
 
-    on(Button1, &QToolButton::clicked, this, [this] { Button1Click(); });
-    on(Button2, &QToolButton::clicked, this, [this] { Button2Click(); });
-    on(Button3, &QToolButton::clicked, this, [this] { Button3Click(); });
+    on(Button1, &QToolButton::clicked, this, &TFoAutop::Button1Click);
+    on(Button2, &QToolButton::clicked, this, &TFoAutop::Button2Click);
+    on(Button3, &QToolButton::clicked, this, &TFoAutop::Button3Click);
 }
 
 void TFoAutop::Button1Click()

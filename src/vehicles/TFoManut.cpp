@@ -53,7 +53,7 @@ TFoManut::TFoManut(QWidget *parent) : RecordWindow(parent)
         .text(QStringLiteral("TIPO"), QStringLiteral("TPP"), CbTipo)
         .text(QStringLiteral("DESCRIZIONE"), QStringLiteral("DES"), Edit2);
 
-    on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    on(Button1, &QPushButton::clicked, this, &TFoManut::Button1Click);
 }
 
 void TFoManut::showEvent(QShowEvent *e)

@@ -13,7 +13,6 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,8 +25,6 @@ using namespace vlm;
 
 TFoMezzi::TFoMezzi(QWidget *parent) : RecordWindow(parent), m_model(nullptr)
 {
-    m_model = new GridModel(this);  // owns the table, outlives the grid
-    m_table = m_model->table();
     setObjectName(QStringLiteral("TFoMezzi"));
     setWindowTitle(QStringLiteral("Mezzi"));
     setFixedSize(800, 540);
@@ -74,18 +71,12 @@ TFoMezzi::TFoMezzi(QWidget *parent) : RecordWindow(parent), m_model(nullptr)
         .converted(QStringLiteral("Revisione"), QStringLiteral("REV"), MaskEdit1, FieldKind::Date, requiredDate);
 
     f.label(QStringLiteral("Manutenzioni"), lx, 189, 110);
-    m_table->addInt(QStringLiteral("ID"))
-        .addDate(QStringLiteral("DATA"))
-        .addText(QStringLiteral("TIPO"), 15)
-        .addText(QStringLiteral("DESCRIZIONE"), 60);
-    DBGrid1 = new DBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setGeometry(lx, 210, 800 - lx - 12, 270);
-    m_model->setColumns({{QStringLiteral("DATA"), QStringLiteral("DATA"), 90},
-                         {QStringLiteral("TIPO"), QStringLiteral("TIPO"), 120},
-                         {QStringLiteral("DESCRIZIONE"), QStringLiteral("DESCRIZIONE"), 300}});
-    DBGrid1->setGridModel(m_model);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1 = f.grid("DBGrid1",
+                     {col::date("DATA", 90), col::text("TIPO", 15, 120), col::text("DESCRIZIONE", 60, 300),
+                      col::integer("ID").hidden()},
+                     lx, 210, 800 - lx - 12, 270);
+    m_model = DBGrid1->gridModel();
+    m_table = DBGrid1->table();
     DBGrid1->installEventFilter(this);
     DBGrid1->viewport()->installEventFilter(this);
 
@@ -96,12 +87,12 @@ TFoMezzi::TFoMezzi(QWidget *parent) : RecordWindow(parent), m_model(nullptr)
     Button3->setEnabled(false);
 
     connect(Edit1, &QLineEdit::textChanged, this, [this] { Button3->setEnabled(true); });
-    on(List1, &QListWidget::itemClicked, this, [this] { List1Click(); });
-    on(List1, &QListWidget::currentRowChanged, this, [this] { List1Click(); });
-    on(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
-    on(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    on(List1, &QListWidget::itemClicked, this, &TFoMezzi::List1Click);
+    on(List1, &QListWidget::currentRowChanged, this, &TFoMezzi::List1Click);
+    on(Button4, &QPushButton::clicked, this, &TFoMezzi::Button4Click);
+    on(Button3, &QPushButton::clicked, this, &TFoMezzi::Button3Click);
+    on(Button2, &QPushButton::clicked, this, &TFoMezzi::Button2Click);
+    on(Button1, &QPushButton::clicked, this, &TFoMezzi::Button1Click);
 
     CarLista();
 }
@@ -194,13 +185,10 @@ void TFoMezzi::CarTabella()
         q.add(QStringLiteral("select * from Manutenzioni where IDMEZZO=:IDM order by data desc"));
         q.bindInt(QStringLiteral("IDM"), m_id);
         q.open();
-        for (; !q.eof(); q.next()) {
-            const int r = m_table->append();
-            m_table->set(r, QStringLiteral("ID"), q.integer(QStringLiteral("ID")));
-            m_table->set(r, QStringLiteral("DATA"), q.date(QStringLiteral("DATA")));
-            m_table->set(r, QStringLiteral("TIPO"), q.str(QStringLiteral("TIPO")));
-            m_table->set(r, QStringLiteral("DESCRIZIONE"), q.str(QStringLiteral("DESCRIZIONE")));
-        }
+        m_table->fillFrom(q, {{QStringLiteral("ID"), QStringLiteral("ID")},
+                              {QStringLiteral("DATA"), QStringLiteral("DATA")},
+                              {QStringLiteral("TIPO"), QStringLiteral("TIPO")},
+                              {QStringLiteral("DESCRIZIONE"), QStringLiteral("DESCRIZIONE")}});
     }
     m_model->refresh();
     if (m_table->rowCount() > 0) DBGrid1->setCurrentRow(0);

@@ -78,9 +78,9 @@ void typeInto(TFoCheck &f, int row, int column, const QString &text)
     const QModelIndex i = f.model()->index(row, column);
     f.DBGrid1->setCurrentIndex(i);
     f.DBGrid1->edit(i);
-    // Editors closed before are hidden until they are deleted.
+    // The editor open on the grid; editors closed before are hidden until they are deleted.
     QWidget *ed = nullptr;
-    for (QWidget *w : f.DBGrid1->findChildren<QWidget *>(QStringLiteral("Editor") + f.model()->columns()[column].field))
+    for (QWidget *w : f.DBGrid1->viewport()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
         if (w->isVisible()) ed = w;
     QVERIFY(ed);
     if (auto *s = qobject_cast<QSpinBox *>(ed)) s->setValue(text.toInt());
@@ -127,6 +127,8 @@ private Q_SLOTS:
     void typingIntoTheGrid();
     void wrongDateKeepsTheCell();
     void titleClickSorts();
+    void escapeAsksForTypedRows_data();
+    void escapeAsksForTypedRows();
     void printedChecklist();
     void itemWithoutDateInMedicinesNotice();
 
@@ -401,6 +403,66 @@ void TstCheck::titleClickSorts()
     QCOMPARE(f.table()->text(0, "POSIZIONE"), QStringLiteral("X"));
     f.DBGrid1->clickTitle(3);
     QCOMPARE(f.table()->text(0, "POSIZIONE"), QStringLiteral("X"));
+}
+
+void TstCheck::escapeAsksForTypedRows_data()
+{
+    // typed: 0 only the vehicle chosen, 1 a new row typed, 2 the stored row's position
+    // still in its cell editor when the close box is pressed.
+    QTest::addColumn<int>("typed");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<QStringList>("stored");  // the vehicle's positions, by key
+    QTest::newRow("vehicle chosen, nothing typed") << 0 << 0 << false << false << QStringList{"Cassetto 1"};
+    QTest::newRow("typed, saved") << 1 << int(QMessageBox::Yes) << true << false << QStringList{"Cassetto 1", "Zaino"};
+    QTest::newRow("typed, dropped") << 1 << int(QMessageBox::No) << true << false << QStringList{"Cassetto 1"};
+    QTest::newRow("typed, kept open") << 1 << int(QMessageBox::Cancel) << true << true << QStringList{"Cassetto 1"};
+    QTest::newRow("cell being typed, saved") << 2 << int(QMessageBox::Yes) << true << false << QStringList{"Vano"};
+}
+
+void TstCheck::escapeAsksForTypedRows()
+{
+    QFETCH(int, typed);
+    QFETCH(int, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, open);
+    QFETCH(QStringList, stored);
+    const qint64 m1 = TestDb::addVehicle(QStringLiteral("AMB 01"));
+    const qint64 garze = addArticle(QStringLiteral("Garze"));
+    addItem(m1, garze, 10, QStringLiteral("Cassetto 1"));
+    TFoCheck f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.ComboBox1->setEditText(QStringLiteral("AMB 01"));
+    QCOMPARE(f.table()->rowCount(), 1);
+    f.DBGrid1->setFocus();
+    if (typed == 1) {
+        f.DBGrid1->setCurrentIndex(f.model()->index(0, 0));
+        QTest::keyClick(f.DBGrid1, Qt::Key_Down);  // a new row
+        typeInto(f, 1, 1, QStringLiteral("Garze"));
+        typeInto(f, 1, 3, QStringLiteral("Zaino"));
+    }
+    if (typed == 2) {
+        const QModelIndex i = f.model()->index(0, 3);
+        f.DBGrid1->setCurrentIndex(i);
+        f.DBGrid1->edit(i);
+        QLineEdit *ed = nullptr;
+        for (QLineEdit *w : f.DBGrid1->viewport()->findChildren<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly))
+            if (w->isVisible()) ed = w;
+        QVERIFY(ed);
+        ed->setText(QStringLiteral("Vano"));
+    }
+    Answerer a;
+    if (answer) a.answer(QMessageBox::StandardButton(answer));
+    if (typed == 2) f.close();
+    else QTest::keyClick(&f, Qt::Key_Escape);
+    QCOMPARE(a.texts(), asked ? QStringList{TFoCheck::saveQuestion()} : QStringList());
+    QCOMPARE(f.isVisible(), open);
+    QStringList posizioni;
+    for (const QString &item : ::stored(m1)) posizioni << item.section(QLatin1Char('|'), 3);
+    QCOMPARE(posizioni, stored);
+    if (open) QCOMPARE(rows(f).value(1), QStringLiteral("|Garze||Zaino|"));  // nothing typed is lost
 }
 
 void TstCheck::printedChecklist()
