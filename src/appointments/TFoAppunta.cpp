@@ -24,6 +24,7 @@ using namespace vlm;
 TFoAppunta::TFoAppunta(QWidget *parent) : RecordWindow(parent)
 {
     setObjectName(QStringLiteral("TFoAppunta"));
+    setLoad(Load::FirstShow);
     setWindowTitle(QStringLiteral("Appuntamenti"));
     resize(780, 560);
     setSizeGripEnabled(true);
@@ -120,14 +121,6 @@ void TFoAppunta::resizeEvent(QResizeEvent *e)
     DBGrid1->setColumnWidth(0, QFontMetrics(f).horizontalAdvance(QStringLiteral("00:000")));
     DBGrid1->setColumnWidth(1, (w - 24) * 30 / 100);
     DBGrid1->setColumnWidth(2, (w - 24) * 20 / 100);
-}
-
-void TFoAppunta::showEvent(QShowEvent *e)
-{
-    RecordWindow::showEvent(e);
-    if (m_loaded) return;
-    m_loaded = true;
-    guard([this] { FormActivate(); });
 }
 
 // ---------------------------------------------------------------- conversions

@@ -68,7 +68,7 @@ public:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void load() override { FormActivate(); }
     void resizeEvent(QResizeEvent *e) override;
     void saveRecord() override;
 
@@ -79,5 +79,4 @@ private:
     vlm::Binding m_fields;
     qint64 m_visitId = 0;
     bool m_edited = false;
-    bool m_loaded = false;
 };

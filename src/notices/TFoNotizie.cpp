@@ -44,12 +44,6 @@ TFoNotizie::TFoNotizie(QWidget *parent) : RecordWindow(parent)
 
 TFoNotizie::~TFoNotizie() = default;
 
-void TFoNotizie::showEvent(QShowEvent *e)
-{
-    RecordWindow::showEvent(e);
-    if (!e->spontaneous()) guard([this] { FormShow(); });
-}
-
 void TFoNotizie::FormShow() { CarTabella(); }
 
 // Rebuilds the list and empties the boxes; the current notice stays what it was.
@@ -67,7 +61,7 @@ void TFoNotizie::CarTabella()
 
 void TFoNotizie::DBGrid1CellClick(int row)
 {
-    if (row < 0 || row >= Tb1->rowCount()) return;
+    if (row < 0 || row >= Tb1->rowCount()) return;  // a click under the last row
     m_idn = Tb1->integer(row, QStringLiteral("ID"));
     Query q(vlm::kDB);
     q.add(QStringLiteral("select DATA,NOTIZIA from Notizie where ID=:IDN"));

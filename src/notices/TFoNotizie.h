@@ -39,7 +39,7 @@ public:
     void Button3Click();
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void load() override { FormShow(); }
     void saveRecord() override { Button3Click(); }
 
 private:

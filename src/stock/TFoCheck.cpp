@@ -91,12 +91,6 @@ TFoCheck::TFoCheck(QWidget *parent) : RecordWindow(parent)
 
 TFoCheck::~TFoCheck() = default;
 
-void TFoCheck::showEvent(QShowEvent *e)
-{
-    RecordWindow::showEvent(e);
-    guard([this] { FormActivate(); });
-}
-
 void TFoCheck::changeEvent(QEvent *e)
 {
     RecordWindow::changeEvent(e);

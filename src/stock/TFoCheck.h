@@ -53,7 +53,7 @@ public:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void load() override { FormActivate(); }
     void changeEvent(QEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;

@@ -40,12 +40,6 @@ TFoLotto::TFoLotto(QWidget *parent) : RecordWindow(parent)
     on(Button2, &QPushButton::clicked, this, &TFoLotto::Button2Click);
 }
 
-void TFoLotto::showEvent(QShowEvent *e)
-{
-    RecordWindow::showEvent(e);
-    guard([this] { FormShow(); });
-}
-
 void TFoLotto::FormShow()
 {
     MaskEdit2->setFocus();

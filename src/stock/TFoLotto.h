@@ -32,7 +32,7 @@ public:
     void Button2Click();
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void load() override { FormShow(); }
     void saveRecord() override { Button2Click(); }
 
 private:

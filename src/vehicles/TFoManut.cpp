@@ -56,12 +56,6 @@ TFoManut::TFoManut(QWidget *parent) : RecordWindow(parent)
     on(Button1, &QPushButton::clicked, this, &TFoManut::Button1Click);
 }
 
-void TFoManut::showEvent(QShowEvent *e)
-{
-    RecordWindow::showEvent(e);
-    guard([this] { FormShow(); });
-}
-
 void TFoManut::FormShow()
 {
     if (m_id < 1) return;

@@ -31,7 +31,7 @@ public:
     void Button1Click();
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void load() override { FormShow(); }
     void saveRecord() override { Button1Click(); }
 
 private:

@@ -272,7 +272,7 @@ void TFoMezzi::DBGrid1DblClick()
 {
     if (m_id < 1) return;
     const int r = DBGrid1->currentRow();
-    const qint64 key = r >= 0 && r < m_table->rowCount() ? m_table->integer(r, QStringLiteral("ID")) : 0;
+    const qint64 key = r >= 0 ? m_table->integer(r, QStringLiteral("ID")) : 0;
 
     stepAside([&] {
         {
