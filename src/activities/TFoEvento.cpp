@@ -90,11 +90,9 @@ TFoEvento::TFoEvento(qint64 id, QWidget *parent) : RecordWindow(parent), m_id(id
         .addText(QStringLiteral("ORAF"), 5)
         .addInt(QStringLiteral("IDOP"))
         .addDate(QStringLiteral("DATA"));
-    EditColumn volontario{QStringLiteral("VOLONTARIO"), QStringLiteral("VOLONTARIO"), 250};
-    volontario.pickList = [this] { return m_nomi; };
-    EditColumn giorno{QStringLiteral("DATA"), QStringLiteral("DATA"), 110};
-    giorno.date = true;
-    DBGrid1->setColumns({volontario, giorno, {QStringLiteral("ORAI"), QStringLiteral("ORAI"), 90},
+    DBGrid1->setColumns({EditColumn{QStringLiteral("VOLONTARIO"), QStringLiteral("VOLONTARIO"), 250}.withPicks([this] { return m_nomi; }),
+                         EditColumn{QStringLiteral("DATA"), QStringLiteral("DATA"), 110}.dateCell(),
+                         {QStringLiteral("ORAI"), QStringLiteral("ORAI"), 90},
                          {QStringLiteral("ORAF"), QStringLiteral("ORAF")}});
     DBGrid1->setToolTip(QStringLiteral("Ins o freccia giù sull'ultima riga: nuovo partecipante"));
 
@@ -276,12 +274,9 @@ void TFoEvento::Button2Click()
 
 void TFoEvento::Button1Click()
 {
-    const QModelIndex cur = DBGrid1->currentIndex();
-    if (!cur.isValid() || cur.row() >= table()->rowCount()) return;
-    Query q(kDB);
-    q.add(QStringLiteral("delete from Eve_Vol where ID=:IDP"));
-    q.bindInt(QStringLiteral("IDP"), table()->integer(cur.row(), QStringLiteral("ID")));
-    q.exec();
+    const int r = DBGrid1->currentRow();
+    if (r < 0) return;
+    deleteByKey(kDB, {QStringLiteral("delete from Eve_Vol where ID=:IDP")}, QStringLiteral("IDP"), table()->integer(r, QStringLiteral("ID")));
     CarTabella();
 }
 

@@ -64,11 +64,9 @@ TFoIncontri::TFoIncontri(qint64 idAttivita, qint64 id, QWidget *parent)
         .addText(QStringLiteral("RISULTATO"), 25)
         .addText(QStringLiteral("NMRATTESTATO"), 20)
         .addInt(QStringLiteral("ID"));
-    EditColumn volontario{QStringLiteral("VOLONTARIO"), QStringLiteral("VOLONTARIO"), 250};
-    volontario.pickList = [this] { return m_nomi; };
-    EditColumn risultato{QStringLiteral("RISULTATO"), QStringLiteral("RISULTATO"), 170};
-    risultato.pickList = [this] { return m_risultati; };
-    DBGrid1->setColumns({volontario, risultato, {QStringLiteral("ATTESTATO"), QStringLiteral("NMRATTESTATO")}});
+    DBGrid1->setColumns({EditColumn{QStringLiteral("VOLONTARIO"), QStringLiteral("VOLONTARIO"), 250}.withPicks([this] { return m_nomi; }),
+                         EditColumn{QStringLiteral("RISULTATO"), QStringLiteral("RISULTATO"), 170}.withPicks([this] { return m_risultati; }),
+                         {QStringLiteral("ATTESTATO"), QStringLiteral("NMRATTESTATO")}});
     DBGrid1->setToolTip(QStringLiteral("Ins o freccia giù sull'ultima riga: nuovo partecipante"));
 
     Button3 = f.button("Button3", QStringLiteral("Salva"), 16, 474, 110);
@@ -202,12 +200,9 @@ void TFoIncontri::Button3Click()
 
 void TFoIncontri::Button1Click()
 {
-    const QModelIndex cur = DBGrid1->currentIndex();
-    if (!cur.isValid() || cur.row() >= table()->rowCount()) return;
-    Query q(kDB);
-    q.add(QStringLiteral("delete from Partecipanti where ID=:IDP"));
-    q.bindInt(QStringLiteral("IDP"), table()->integer(cur.row(), QStringLiteral("ID")));
-    q.exec();
+    const int r = DBGrid1->currentRow();
+    if (r < 0) return;
+    deleteByKey(kDB, {QStringLiteral("delete from Partecipanti where ID=:IDP")}, QStringLiteral("IDP"), table()->integer(r, QStringLiteral("ID")));
     CarTabella();
 }
 

@@ -176,6 +176,12 @@ void EditGrid::clickTitle(int column)
     if (m_model->rowCount() > 0) setCurrentIndex(m_model->index(0, 0));
 }
 
+int EditGrid::currentRow() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() && i.row() < table()->rowCount() ? i.row() : -1;
+}
+
 void EditGrid::setColumns(const QList<EditColumn> &cols)
 {
     m_model->setColumns(cols);

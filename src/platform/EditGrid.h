@@ -116,6 +116,7 @@ public:
     EditGridModel *editModel() const { return m_model; }
     GridTable *table() const { return m_model->table(); }
     void setColumns(const QList<EditColumn> &cols);
+    int currentRow() const;  // -1 when none (or past the table's rows)
     // Stores what an open cell editor holds, as leaving the cell would.
     void commitEdits();
     // A click on a column's title sorts the rows by the column's field (off until asked).

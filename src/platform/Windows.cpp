@@ -213,7 +213,12 @@ void ListWindow::deleteCurrent(const QString &connection, const QStringList &tex
 {
     const int r = currentRow();
     if (r < 0) return;
-    const qint64 key = m_grid->gridModel()->table()->integer(r, keyField);
+    deleteByKey(connection, texts, param, m_grid->table()->integer(r, keyField));
+    reload();
+}
+
+void deleteByKey(const QString &connection, const QStringList &texts, const QString &param, qint64 key)
+{
     Query q(connection);
     for (const QString &text : texts) {
         q.clear();
@@ -221,7 +226,6 @@ void ListWindow::deleteCurrent(const QString &connection, const QStringList &tex
         q.bindInt(param, key);
         q.exec();
     }
-    reload();
 }
 
 void ListWindow::showEvent(QShowEvent *e)

@@ -62,6 +62,9 @@ private:
 class DBGrid;
 class GridModel;
 
+// Runs the statements `texts` in turn with `key` bound to `param`: a row and what hangs on it.
+void deleteByKey(const QString &connection, const QStringList &texts, const QString &param, qint64 key);
+
 // Where the controls of a list window go, kept as the window's size changes: the grid fills
 // the window but for a column of filters, counts and buttons on its right and a strip above
 // or below it (each optional), with a margin all round.
