@@ -63,7 +63,5 @@ void TFoEleAtt::Button1Click() { openEditor(0); }
 
 void TFoEleAtt::DBGrid1DblClick()
 {
-    const int r = currentRow();
-    if (r < 0) return;
-    openEditor(m_table->integer(r, QStringLiteral("ID")));
+    withCurrentRow([this](int r) { openEditor(m_table->integer(r, QStringLiteral("ID"))); });
 }

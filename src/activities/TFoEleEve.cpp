@@ -75,9 +75,7 @@ void TFoEleEve::Button1Click() { openEditor(0); }
 
 void TFoEleEve::DBGrid1DblClick()
 {
-    const int r = currentRow();
-    if (r < 0) return;
-    openEditor(m_table->integer(r, QStringLiteral("ID")));
+    withCurrentRow([this](int r) { openEditor(m_table->integer(r, QStringLiteral("ID"))); });
 }
 
 void TFoEleEve::Button2Click()

@@ -196,9 +196,7 @@ void TFoEleApp::Button1Click() { openVisit(-1); }
 
 void TFoEleApp::DBGrid1DblClick()
 {
-    const int r = currentRow();
-    if (r < 0) return;
-    openVisit(r);
+    withCurrentRow([this](int r) { openVisit(r); });
 }
 
 void TFoEleApp::Button2Click()

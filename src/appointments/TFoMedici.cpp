@@ -90,7 +90,5 @@ void TFoMedici::Button1Click() { openRecord(-1); }
 
 void TFoMedici::DBGrid1DblClick()
 {
-    const int r = currentRow();
-    if (r < 0) return;
-    openRecord(r);
+    withCurrentRow([this](int r) { openRecord(r); });
 }

@@ -185,9 +185,7 @@ void TFoEleDon::openRecord(qint64 id, const QString &caption)
 
 void TFoEleDon::DBGrid1DblClick()
 {
-    const int r = currentRow();
-    if (r < 0) return;
-    openRecord(m_table->integer(r, QStringLiteral("RecNo")), m_table->text(r, QStringLiteral("Nome")));
+    withCurrentRow([this](int r) { openRecord(m_table->integer(r, QStringLiteral("RecNo")), m_table->text(r, QStringLiteral("Nome"))); });
 }
 
 void TFoEleDon::Button1Click() { openRecord(0, QString()); }

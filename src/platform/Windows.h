@@ -126,6 +126,11 @@ public:
     explicit ListWindow(QWidget *parent = nullptr) : ModuleWindow(parent) {}
     // The list grid's row under the cursor; -1 when there is none.
     int currentRow() const;
+    // Runs `fn` with the row under the cursor; nothing without one.
+    void withCurrentRow(const std::function<void(int row)> &fn) const
+    {
+        if (const int r = currentRow(); r >= 0) fn(r);
+    }
 
 protected:
     // Reads the window's rows, under the guard: what an error stops is shown in the error

@@ -200,9 +200,7 @@ void TFoElenco::openEditor(qint64 id, bool nuovo)
 
 void TFoElenco::SG1DblClick()
 {
-    const int r = currentRow();
-    if (r < 0) return;
-    openEditor(m_table->integer(r, QStringLiteral("ID")), false);
+    withCurrentRow([this](int r) { openEditor(m_table->integer(r, QStringLiteral("ID")), false); });
 }
 
 void TFoElenco::Button1Click() { openEditor(0, true); }

@@ -187,9 +187,7 @@ void TFoStandby::Button1Click() { openEntry(-1); }
 
 void TFoStandby::DBGrid1DblClick()
 {
-    const int r = currentRow();
-    if (r < 0) return;
-    openEntry(r);
+    withCurrentRow([this](int r) { openEntry(r); });
 }
 
 void TFoStandby::Button2Click()

@@ -92,9 +92,7 @@ void TFoOrari::Button1Click() { openEditor(0); }
 
 void TFoOrari::DBGrid1DblClick()
 {
-    const int r = currentRow();
-    if (r < 0) return;
-    openEditor(m_table->integer(r, QStringLiteral("ID")));
+    withCurrentRow([this](int r) { openEditor(m_table->integer(r, QStringLiteral("ID"))); });
 }
 
 // The next date, today included, on which the selected slot falls. A weekday slot falls
