@@ -81,16 +81,15 @@ TFoEleDon::TFoEleDon(QWidget *parent) : ListWindow(parent)
     on(Button3, &QPushButton::clicked, this, &TFoEleDon::Button3Click);
     on(Button4, &QPushButton::clicked, this, &TFoEleDon::Button4Click);
 
-    auto label = [this](const char *name) { return findChild<QLabel *>(QString::fromLatin1(name)); };
     setListLayout(ListLayout(DBGrid1)
                       .rowsInView(39)
                       .column(kPanel)
                       .add(Label5, 48)
                       .space(16)
-                      .labeled(label("Label1"), ComboBox1)
-                      .labeled(label("Label2"), ComboBox2)
-                      .labeled(label("Label3"), Edit1)
-                      .labeled(label("Label4"), ComboBox3)
+                      .labeled("Label1", ComboBox1)
+                      .labeled("Label2", ComboBox2)
+                      .labeled("Label3", Edit1)
+                      .labeled("Label4", ComboBox3)
                       .space(16)
                       .buttons({Button1, Button2, Button3, Button4}, 36));
 }

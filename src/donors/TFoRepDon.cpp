@@ -69,14 +69,13 @@ TFoRepDon::TFoRepDon(QWidget *parent) : ListWindow(parent)
     MaskEdit2->installEventFilter(this);
     for (DropDownBox *c : {ComboBox1, ComboBox2, ComboBox3}) on(c, &QComboBox::editTextChanged, this, &TFoRepDon::CarReport);
 
-    auto label = [this](const char *name) { return findChild<QLabel *>(QString::fromLatin1(name)); };
     setListLayout(ListLayout(DBGrid1)
                       .column(kPanel)
-                      .labeled(label("Label1"), MaskEdit1)
-                      .labeled(label("Label2"), MaskEdit2)
-                      .labeled(label("Label3"), ComboBox1)
-                      .labeled(label("Label4"), ComboBox2)
-                      .labeled(label("Label5"), ComboBox3)
+                      .labeled("Label1", MaskEdit1)
+                      .labeled("Label2", MaskEdit2)
+                      .labeled("Label3", ComboBox1)
+                      .labeled("Label4", ComboBox2)
+                      .labeled("Label5", ComboBox3)
                       .space(24)
                       .add(Label6, 44)
                       .add(Label7, 44));

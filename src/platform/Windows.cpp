@@ -91,25 +91,31 @@ ListLayout &ListLayout::bottom(int height, bool fromRight)
 
 ListLayout &ListLayout::add(QWidget *w, int size)
 {
-    m_slots.append({m_area, w, nullptr, size});
+    m_slots.append({m_area, w, nullptr, nullptr, size});
     return *this;
 }
 
 ListLayout &ListLayout::stretch(QWidget *w)
 {
-    m_slots.append({m_area, w, nullptr, -1});
+    m_slots.append({m_area, w, nullptr, nullptr, -1});
     return *this;
 }
 
 ListLayout &ListLayout::beside(QWidget *w, int width)
 {
-    m_slots.append({m_area, w, nullptr, width, true});
+    m_slots.append({m_area, w, nullptr, nullptr, width, true});
     return *this;
 }
 
 ListLayout &ListLayout::labeled(QWidget *label, QWidget *box)
 {
-    m_slots.append({m_area, box, label, 0});
+    m_slots.append({m_area, box, label, nullptr, 0});
+    return *this;
+}
+
+ListLayout &ListLayout::labeled(const char *label, QWidget *box)
+{
+    m_slots.append({m_area, box, nullptr, label, 0});
     return *this;
 }
 
@@ -121,7 +127,7 @@ ListLayout &ListLayout::buttons(const QList<QWidget *> &buttons, int size)
 
 ListLayout &ListLayout::space(int size)
 {
-    m_slots.append({m_area, nullptr, nullptr, size});
+    m_slots.append({m_area, nullptr, nullptr, nullptr, size});
     return *this;
 }
 
@@ -158,14 +164,16 @@ void ListLayout::apply(QWidget *window) const
                 y += s.size;
                 continue;
             }
-            if (s.label) {
-                s.label->setGeometry(colX, y, m_columnWidth, 20);
+            QWidget *label = s.labelName ? window->findChild<QWidget *>(QString::fromLatin1(s.labelName)) : s.label;
+            if (label) {
+                label->setGeometry(colX, y, m_columnWidth, 20);
                 y += 22;
             }
-            const int bh = s.size ? s.size : (s.label ? 28 : s.w->sizeHint().height());
+            const bool captioned = label || s.labelName;
+            const int bh = s.size ? s.size : (captioned ? 28 : s.w->sizeHint().height());
             s.w->setGeometry(colX, y, m_columnWidth, bh);
             last = s.w;
-            y += bh + (s.label ? 12 : kGap + 2);
+            y += bh + (captioned ? 12 : kGap + 2);
             continue;
         }
         const bool top = s.area == Top;

@@ -88,7 +88,8 @@ public:
     // In the column: a control `width` wide at the right end of the row of the one before,
     // which gives up that room.
     ListLayout &beside(QWidget *w, int width);
-    // A caption over its box, in the column.
+    // A caption over its box, in the column (the caption by its object name, or itself).
+    ListLayout &labeled(const char *label, QWidget *box);
     ListLayout &labeled(QWidget *label, QWidget *box);
     ListLayout &buttons(const QList<QWidget *> &buttons, int size = 0);
     ListLayout &space(int size);
@@ -101,6 +102,7 @@ private:
         Area area;
         QWidget *w = nullptr;  // none: a space
         QWidget *label = nullptr;
+        const char *labelName = nullptr;  // a caption found in the window by this name
         int size = 0;  // -1: stretched
         bool beside = false;
     };

@@ -115,16 +115,15 @@ TFoEleVds::TFoEleVds(QWidget *parent) : ListWindow(parent)
     on(Button4, &QPushButton::clicked, this, &TFoEleVds::Button4Click);
     on(Button5, &QPushButton::clicked, this, &TFoEleVds::Button5Click);
 
-    auto label = [this](const char *name) { return findChild<QLabel *>(QString::fromLatin1(name)); };
     setListLayout(ListLayout(DBGrid1)
                       .rowsInView(39)
                       .column(kPanel)
-                      .labeled(label("Label1"), cbStato)
-                      .labeled(label("Label2"), CB1)
-                      .labeled(label("Label3"), Edit1)
-                      .labeled(label("Label4"), ComboBox1)
-                      .labeled(label("Label5"), MaskEdit1)
-                      .labeled(label("Label7"), ComboBox2)
+                      .labeled("Label1", cbStato)
+                      .labeled("Label2", CB1)
+                      .labeled("Label3", Edit1)
+                      .labeled("Label4", ComboBox1)
+                      .labeled("Label5", MaskEdit1)
+                      .labeled("Label7", ComboBox2)
                       .beside(CheckBox2, 52)  // "No" beside the interest it negates
                       .add(Label6, 44)
                       .buttons({Button1, Button2, Button3, Button4, Button5}, 32));
