@@ -122,7 +122,7 @@ TFoEvento::TFoEvento(qint64 id, QWidget *parent) : RecordWindow(parent), m_id(id
     on(Button4, &QPushButton::clicked, this, &TFoEvento::Button4Click);
     on(Button1, &QPushButton::clicked, this, &TFoEvento::Button1Click);
     // Insert, or Down on the last row, starts a new participant row, as in any data grid.
-    on(DBGrid1, &EditGrid::newRowWanted, this, [this] { Tb1NewRecord(); });
+    on(DBGrid1, &EditGrid::newRowWanted, this, &TFoEvento::Tb1NewRecord);
 }
 
 TFoEvento::~TFoEvento() = default;

@@ -86,7 +86,7 @@ TFoIncontri::TFoIncontri(qint64 idAttivita, qint64 id, QWidget *parent)
     on(Button1, &QPushButton::clicked, this, &TFoIncontri::Button1Click);
     on(Button2, &QPushButton::clicked, this, &TFoIncontri::Button2Click);
     // Insert, or Down on the last row, starts a new participant row, as in any data grid.
-    on(DBGrid1, &EditGrid::newRowWanted, this, [this] { Tb1NewRecord(); });
+    on(DBGrid1, &EditGrid::newRowWanted, this, &TFoIncontri::Tb1NewRecord);
 }
 
 TFoIncontri::~TFoIncontri() = default;

@@ -23,7 +23,7 @@ TFoScCheck::TFoScCheck(QWidget *parent) : QDialog(parent)
     Button1 = new QPushButton(QStringLiteral("Invia"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(512, 402, 100, 28);
-    on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    on(Button1, &QPushButton::clicked, this, &TFoScCheck::Button1Click);
 }
 
 void TFoScCheck::addLine(const QString &line) { Memo1->appendPlainText(line); }

@@ -35,7 +35,7 @@ TFoMail::TFoMail(QWidget *parent) : QDialog(parent)
     Edit2 = f.edit("Edit2", 86, 164, 520);
     Memo2 = f.memo("Memo2", 12, 198, 594, 270);
     Button1 = f.button("Button1", QStringLiteral("Invia"), 506, 480, 100, 30);
-    on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    on(Button1, &QPushButton::clicked, this, &TFoMail::Button1Click);
 }
 
 QString TFoMail::ccnText() const

@@ -197,13 +197,13 @@ void TFoServizio::build()
         .choice(QStringLiteral("convenzione"), QStringLiteral("CNV"),
                 {{QStringLiteral("S"), RadioButton1}, {QStringLiteral("N"), RadioButton4}, {QStringLiteral("Y"), RadioButton5}});
 
-    on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    on(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    on(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
-    on(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
-    on(ComboBox1, &DropDownBox::dropDown, this, [this] { ComboBox1DropDown(); });
-    on(ComboBox2, &DropDownBox::dropDown, this, [this] { ComboBox2DropDown(); });
+    on(Button1, &QPushButton::clicked, this, &TFoServizio::Button1Click);
+    on(Button2, &QPushButton::clicked, this, &TFoServizio::Button2Click);
+    on(Button3, &QPushButton::clicked, this, &TFoServizio::Button3Click);
+    on(Button4, &QPushButton::clicked, this, &TFoServizio::Button4Click);
+    on(Button5, &QPushButton::clicked, this, &TFoServizio::Button5Click);
+    on(ComboBox1, &DropDownBox::dropDown, this, &TFoServizio::ComboBox1DropDown);
+    on(ComboBox2, &DropDownBox::dropDown, this, &TFoServizio::ComboBox2DropDown);
 
     // The resource check runs on every change the user makes: a pick from the list or typing.
     auto check2 = [this](DropDownBox *c, const QString &tipo) {

@@ -128,7 +128,7 @@ TFoVolontario::TFoVolontario(QWidget *parent) : RecordWindow(parent)
     LabelTutor = f.label("LabelTutor", QStringLiteral("Tutor"), 16, 224, L);
     ComboBox8 = f.combo("ComboBox8", 16, 244, 240);
     BtnMail = f.button("BtnMail", QStringLiteral("Invio Mail "), 266, 242, 100, 30);
-    on(BtnMail, &QPushButton::clicked, this, [this] { BtnMailClick(); });
+    on(BtnMail, &QPushButton::clicked, this, &TFoVolontario::BtnMailClick);
     Corpo = f.memo("Corpo", 16, 280, 360, 60);
     Corpo->setVisible(false);
     LabelTutor->setVisible(false);
@@ -200,7 +200,7 @@ TFoVolontario::TFoVolontario(QWidget *parent) : RecordWindow(parent)
     CheckListBox1 = new QListWidget(TabDisponibilita);
     CheckListBox1->setObjectName(QStringLiteral("CheckListBox1"));
     CheckListBox1->setGeometry(0, 0, 201, 466);
-    on(CheckListBox1, &QListWidget::itemDoubleClicked, this, [this] { CheckListBox1DblClick(); });
+    on(CheckListBox1, &QListWidget::itemDoubleClicked, this, &TFoVolontario::CheckListBox1DblClick);
 
     // ---- Abbigliamento: cells edited in place, a new row handed over today, nothing
     // deleted. A day that is no date is refused without a word and the cell keeps its date.
@@ -236,9 +236,9 @@ TFoVolontario::TFoVolontario(QWidget *parent) : RecordWindow(parent)
     f.page(TabTitoli);
     Button2 = f.button("Button2", QStringLiteral(" + "), 776, 8, 32, 28);
     Button3 = f.button("Button3", QStringLiteral(" - "), 776, 44, 32, 28);
-    on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    on(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    on(DBGrid1, &DBGrid::rowDoubleClicked, this, [this] { DBGrid1DblClick(); });
+    on(Button2, &QPushButton::clicked, this, &TFoVolontario::Button2Click);
+    on(Button3, &QPushButton::clicked, this, &TFoVolontario::Button3Click);
+    on(DBGrid1, &DBGrid::rowDoubleClicked, this, &TFoVolontario::DBGrid1DblClick);
 
     f.page(TabAttivita);
     DBGrid2 = f.grid("DBGrid2", {col::text("ATTIVITA", 15, 140), col::text("ATTESTATO", 25, 200), col::date("DATA", 90),
@@ -293,7 +293,7 @@ TFoVolontario::TFoVolontario(QWidget *parent) : RecordWindow(parent)
     Memo3 = f.memo("Memo3", 392, 204, 364, 250);
 
     Button1 = Form(this).button("Button1", QStringLiteral("Salva"), 852, 516, 120, 34);
-    on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    on(Button1, &QPushButton::clicked, this, &TFoVolontario::Button1Click);
 
     // The person's columns, the parameters of its save and the boxes that show them. The
     // organisation's licence is only shown; the document dates, the weight and the height
@@ -362,11 +362,11 @@ TFoVolontario::TFoVolontario(QWidget *parent) : RecordWindow(parent)
 
     // Changes the user makes (a pick or typing); texts set by the program do not count.
     for (QComboBox *c : {ComboBox4, ComboBox9}) {
-        on(c, &QComboBox::activated, this, [this] { ComboBox4Change(); });
-        on(c->lineEdit(), &QLineEdit::textEdited, this, [this] { ComboBox4Change(); });
+        on(c, &QComboBox::activated, this, &TFoVolontario::ComboBox4Change);
+        on(c->lineEdit(), &QLineEdit::textEdited, this, &TFoVolontario::ComboBox4Change);
     }
-    on(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
-    on(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, [this] { ComboBox1Change(); });
+    on(ComboBox1, &QComboBox::activated, this, &TFoVolontario::ComboBox1Change);
+    on(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, &TFoVolontario::ComboBox1Change);
 
     PageControl1->setCurrentWidget(TabInformazioni);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) { tabChanged(i); });
