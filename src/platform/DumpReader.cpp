@@ -430,6 +430,10 @@ void DumpReader::line(const char *s, qint64 n)
             m_code += c;
         }
     }
+    // Carriage returns left before a comment the line ended with end the line too: sent,
+    // they would be its end and read back as nothing.
+    if (m_lex == Lex::Code)
+        while (m_code.endsWith('\r')) m_code.chop(1);
     if (m_lex != Lex::Block) m_code += '\n';
     if (m_lex == Lex::Code) m_atLineStart = true;
     if (m_code.size() > kMaxLine) refuse(m_startLine, QStringLiteral("istruzione troppo lunga"));
