@@ -1,6 +1,7 @@
 // Calendar invitations: the calendar text and the mail that carries it, read back by real
 // parsers (Python's icalendar and email, through tests/core/ical_read.py).
 #include "core/ICalendar.h"
+#include "support/MailCapture.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -142,6 +143,7 @@ private Q_SLOTS:
     void foldingKeepsCharactersWhole_data();
     void foldingKeepsCharactersWhole();
     void uidFromTheMailboxDomain();
+    void invitationGoesToTheClientAsComposed();
 };
 
 void TstIcal::bookingInvitationReadBack()
@@ -354,6 +356,29 @@ void TstIcal::uidFromTheMailboxDomain()
     QCOMPARE(ical::uid(QStringLiteral("evento"), 3, 9, QStringLiteral("a@b.it; c@d.it")),
              QStringLiteral("evento-3-9@valdrena.invalid"));
     QCOMPARE(ical::escapeText(QStringLiteral("a\\b;c,d\r\ne\nf\rg")), QStringLiteral("a\\\\b\\;c\\,d\\ne\\nf\\ng"));
+}
+
+// The invitation is handed to the mail client like every mail (-t, recipients from the
+// header lines only), byte for byte as composed.
+void TstIcal::invitationGoesToTheClientAsComposed()
+{
+    const QByteArray cal = ical::calendar(ical::Method::Request, {booking()});
+    const QString boss = QStringLiteral("capo@pa-valdrena.it");
+    const mail::Message refusing = mail::composeInvitation(kPerson + QStringLiteral("; non un indirizzo"), QStringLiteral("S"),
+                                                           bookingLines(), QString(), cal, ical::Method::Request);
+    QCOMPARE(refusing.to, QStringList{kPerson});
+    QCOMPARE(refusing.refused, QStringList{QStringLiteral("non un indirizzo")});
+
+    vlmtest::MailCapture cap;
+    const mail::Message m = mail::composeInvitation(kPerson, QStringLiteral("Assegnazione Servizio 1234"), bookingLines(),
+                                                    boss, cal, ical::Method::Request);
+    InviaMessaggio(m, QStringLiteral("Assegnazione Servizio 1234"));
+    const QList<vlmtest::CapturedMail> mails = cap.waitFor(1);
+    QCOMPARE(mails.size(), 1);
+    QCOMPARE(mails[0].input, m.text);
+    QCOMPARE(mails[0].arguments, (QStringList{QStringLiteral("-C"), cap.configPath(), QStringLiteral("-t")}));
+    QCOMPARE(mails[0].recipients(), (QStringList{kPerson, boss}));
+    QCOMPARE(mails[0].commandLineRecipients(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TstIcal)
