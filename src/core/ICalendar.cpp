@@ -168,7 +168,9 @@ QByteArray calendar(Method method, const QList<Event> &events)
         line(QStringLiteral("SEQUENCE:") + QString::number(e.sequence));
         line(QStringLiteral("DTSTAMP:") + utcStamp(e.stamp.isValid() ? e.stamp : QDateTime::currentDateTimeUtc()));
         line(timeProperty(QStringLiteral("DTSTART"), e.start));
-        line(timeProperty(QStringLiteral("DTEND"), e.end));
+        // An end not after the start (times typed the wrong way round) is no end a reader
+        // accepts: without it the event is a moment at its start.
+        if (e.end.isValid() && e.end > e.start) line(timeProperty(QStringLiteral("DTEND"), e.end));
         line(QStringLiteral("SUMMARY:") + escapeText(e.summary));
         if (!e.location.isEmpty()) line(QStringLiteral("LOCATION:") + escapeText(e.location));
         if (!e.description.isEmpty()) line(QStringLiteral("DESCRIPTION:") + escapeText(e.description));

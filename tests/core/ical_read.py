@@ -75,7 +75,7 @@ def read_ics(data):
             "dtstamp": iso(ev.decoded("DTSTAMP")),
             "dtstampIsUtc": ev.decoded("DTSTAMP").utcoffset() == datetime.timedelta(0),
             "start": three_ways(ev["DTSTART"], file_tz),
-            "end": three_ways(ev["DTEND"], file_tz),
+            "end": three_ways(ev["DTEND"], file_tz) if "DTEND" in ev else None,
             "alarms": [{"action": str(a.get("ACTION", "")),
                         "minutesBefore": int(-a.decoded("TRIGGER").total_seconds() // 60)}
                        for a in ev.walk("VALARM")],

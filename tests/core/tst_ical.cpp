@@ -144,6 +144,7 @@ private Q_SLOTS:
     void foldingKeepsCharactersWhole();
     void uidFromTheMailboxDomain();
     void invitationGoesToTheClientAsComposed();
+    void endNotAfterStartLeftOut();
 };
 
 void TstIcal::bookingInvitationReadBack()
@@ -379,6 +380,19 @@ void TstIcal::invitationGoesToTheClientAsComposed()
     QCOMPARE(mails[0].arguments, (QStringList{QStringLiteral("-C"), cap.configPath(), QStringLiteral("-t")}));
     QCOMPARE(mails[0].recipients(), (QStringList{kPerson, boss}));
     QCOMPARE(mails[0].commandLineRecipients(), QStringList());
+}
+
+// Times typed the wrong way round (an event row ending before it starts) give an event
+// without an end, which a reader takes, rather than one it rejects.
+void TstIcal::endNotAfterStartLeftOut()
+{
+    ical::Event e = booking();
+    e.end = e.start.addSecs(-3600);
+    const QJsonObject cal = readBack(ical::calendar(ical::Method::Request, {e}), QStringLiteral("ics"));
+    QVERIFY2(!cal.isEmpty(), "the reader did not run");
+    const QJsonObject ev = cal.value(QStringLiteral("events")).toArray().at(0).toObject();
+    checkTime(ev.value(QStringLiteral("start")).toObject(), QStringLiteral("2025-06-10T06:30:00Z"), QStringLiteral("2025-06-10T08:30:00"));
+    QVERIFY(ev.value(QStringLiteral("end")).isNull());
 }
 
 QTEST_GUILESS_MAIN(TstIcal)
