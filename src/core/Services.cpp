@@ -105,6 +105,14 @@ void onServiceConnection(Fn fn)
 void InviaMail(const QString &dest, const QString &oggetto, const QStringList &corpo, const QString &ccn)
 {
     try {
+        InviaMessaggio(mail::compose(dest, oggetto, corpo, ccn), oggetto);
+    } catch (...) {
+    }
+}
+
+void InviaMessaggio(const mail::Message &m, const QString &oggetto)
+{
+    try {
         const QString dir = env::tempDir();
         removeOldMessageFiles(dir);
 
@@ -113,7 +121,6 @@ void InviaMail(const QString &dest, const QString &oggetto, const QStringList &c
         QTemporaryFile file(QDir(dir).filePath(QStringLiteral("mail-XXXXXX.txt")));
         file.setAutoRemove(false);
         if (!file.open()) return;
-        const mail::Message m = mail::compose(dest, oggetto, corpo, ccn);
         const QByteArray &bytes = m.text;
         if (file.write(bytes) != bytes.size()) {
             file.remove();

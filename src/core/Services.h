@@ -46,4 +46,9 @@ QStringList pieces(const QString &text);
 bool plausibleAddress(const QString &piece);
 }  // namespace mail
 
+// Hands a message already composed (mail::compose, mail::composeInvitation) to the mail client
+// as InviaMail does: its own message file, the client not waited for, the refused recipient
+// pieces written to the audit log. `oggetto` only names the message in the log.
+void InviaMessaggio(const mail::Message &m, const QString &oggetto);
+
 }  // namespace vlm
