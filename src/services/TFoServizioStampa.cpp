@@ -51,7 +51,12 @@ void TFoServizio::sendCrewMails()
     const QTime inizio = orario(MaskEdit2->text());
     const QTime durata = orario(MaskEdit3->text());
     const QTime fine = inizio.addSecs(durata.msecsSinceStartOfDay() / 1000);
-    const QString date = istanteCalendario(ymd, inizio) + QStringLiteral("%2F") + istanteCalendario(ymd, fine);
+    // A service that ends after midnight ends on the next day: an end before the start is
+    // no appointment a calendar takes.
+    QString ymdFine = ymd;
+    if (inizio.isValid() && fine.isValid() && fine < inizio)
+        ymdFine = QDate::fromString(ymd, QStringLiteral("yyyyMMdd")).addDays(1).toString(QStringLiteral("yyyyMMdd"));
+    const QString date = istanteCalendario(ymd, inizio) + QStringLiteral("%2F") + istanteCalendario(ymdFine, fine);
 
     const QString link = linkCalendario(
         indirizzoCalendario(), date, QStringLiteral("&text=servizio%20n.") + valoreLink(Label25->text().trimmed()) + QStringLiteral("&location=") +

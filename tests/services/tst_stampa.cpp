@@ -251,7 +251,7 @@ void TstStampa::calendarLink()
     TFoServizio f;
     f.setId(id);
     f.show();
-    f.MaskEdit2->setText(QStringLiteral("23:15"));  // ends after midnight: the same date, early hours
+    f.MaskEdit2->setText(QStringLiteral("23:15"));  // ends after midnight: the next day, early hours
     f.MaskEdit3->setText(QStringLiteral("01:30"));
     f.Edit6->setText(QStringLiteral(" Borgo San Lorenzo "));
     f.Edit1->setText(QStringLiteral("De Luca"));
@@ -261,7 +261,7 @@ void TstStampa::calendarLink()
     const QList<vlmtest::CapturedMail> got = mails.waitFor(1);
     QCOMPARE(got.size(), 1);
     QCOMPARE(got[0].body().value(11),
-             QStringLiteral("https://cal.example.org/calendar/event?action=TEMPLATE&dates=20260310T231500%2F20260310T004500"
+             QStringLiteral("https://cal.example.org/calendar/event?action=TEMPLATE&dates=20260310T231500%2F20260311T004500"
                             "&text=servizio%20n.%1&location=Borgo%20San%20Lorenzo"
                             "&details=Il%20paziente:%20De%20Luca%20deve%20essere%20portato%20Careggi%20%26%20Meyer"
                             "%20alle%20ore%2010:00%20per%20VISITA%20100%25%20%232%20%2B%20ECG")
