@@ -427,6 +427,8 @@ void TstMainWindow::entryRules()
         {{0, 0, 0, 0, 0, 0}, QStringLiteral("Standby1"), QStringLiteral("TFoStandby")},
         {{0, 0, 0, 0, 0, 0}, QStringLiteral("CheckList1"), QStringLiteral("TFoCheck")},
         {{0, 0, 0, 0, 0, 0}, QStringLiteral("GestionePat1"), QStringLiteral("TFoPatenti")},
+        // Anybody logged in: what is listed depends on the digits (its own test).
+        {{0, 0, 0, 0, 0, 0}, QStringLiteral("Scadenze1"), QStringLiteral("TFoEleScad")},
     };
     int n = 0;
     for (const Case &c : cases) {
@@ -530,7 +532,7 @@ void TstMainWindow::layoutAndMenus()
     QStringList top;
     for (QAction *a : w.menuBar()->actions()) top << a->text();
     // The branch's own menus, then the administrator's "Backup" (hidden below the highest level).
-    QCOMPARE(top, (QStringList{"Login", "Notizie", "Statistiche", "Volontari", "Donatori", "Farmaci", "Opzioni",
+    QCOMPARE(top, (QStringList{"Login", "Notizie", "Statistiche", "Scadenze", "Volontari", "Donatori", "Farmaci", "Opzioni",
                               "Specialisti", "Autoparco", "Informazioni", "Backup"}));
     QVERIFY(!w.Statistiche1->isVisible());
     QVERIFY(!w.Backup1->menuAction()->isVisible());
