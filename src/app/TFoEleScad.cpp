@@ -38,11 +38,14 @@ QString part(int kind, int n)
     const QString lim = QStringLiteral(":LIM%1").arg(n);
     switch (kind) {
     case TFoEleScad::Documento:
-        // The two documents of a person are two deadlines.
-        return QStringLiteral("select %1 KIND, v.ID IDR, v.Nome CHI, concat_ws(' ', nullif(v.TipoDoc,''), nullif(v.Documento,'')) COSA, "
+        // The two documents of a person are two deadlines; one without type or number is
+        // named by its place.
+        return QStringLiteral("select %1 KIND, v.ID IDR, v.Nome CHI, "
+                              "coalesce(nullif(concat_ws(' ', nullif(v.TipoDoc,''), nullif(v.Documento,'')), ''), 'Documento') COSA, "
                               "v.ScadDoc SCADENZA from volontari v where v.stato='Attivo' and v.ScadDoc >= %2 and v.ScadDoc <= %3")
                    .arg(kind).arg(kNoDate, lim) +
-               QStringLiteral(" %OWN% union all select %1, v.ID, v.Nome, concat_ws(' ', nullif(v.TipoDoc2,''), nullif(v.Documento2,'')), "
+               QStringLiteral(" %OWN% union all select %1, v.ID, v.Nome, "
+                              "coalesce(nullif(concat_ws(' ', nullif(v.TipoDoc2,''), nullif(v.Documento2,'')), ''), 'Secondo documento'), "
                               "v.ScadDoc2 from volontari v where v.stato='Attivo' and v.ScadDoc2 >= %2 and v.ScadDoc2 <= %3B %OWNB%")
                    .arg(kind).arg(kNoDate, lim);
     case TFoEleScad::Patente:
@@ -131,7 +134,7 @@ TFoEleScad::TFoEleScad(qint64 livello, qint64 userId, QWidget *parent)
 {
     setObjectName(QStringLiteral("TFoEleScad"));
     setWindowTitle(QStringLiteral("Scadenze"));
-    resize(960, 560);
+    resize(1000, 560);
     setSizeGripEnabled(true);
 
     // The people's deadlines for the list of volunteers, or one's own for whoever may open
@@ -142,7 +145,7 @@ TFoEleScad::TFoEleScad(qint64 livello, qint64 userId, QWidget *parent)
     if (levelDigit(livello, DigitMedicines) >= 6) m_kinds << Lotto;
 
     Form f(this);  // placed by the layout
-    DBGrid1 = f.grid("DBGrid1", {col::text("TIPO", 20, 90), col::text("CHI", 100, 240), col::text("COSA", 150, 300),
+    DBGrid1 = f.grid("DBGrid1", {col::text("TIPO", 20, 90), col::text("CHI", 100, 200), col::text("COSA", 150, 250),
                                  col::date("SCADENZA", 100), col::integer("GIORNI", 70), col::integer("KIND").hidden(),
                                  col::integer("IDR").hidden()});
     m_model = DBGrid1->gridModel();

@@ -6,13 +6,16 @@
 #include "platform/GridTable.h"
 #include "stock/TFoFarMov.h"
 #include "support/Answerer.h"
+#include "support/Drivers.h"
 #include "support/TestDb.h"
 #include "vehicles/TFoMezzi.h"
 #include "volunteers/TFoVolontario.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using vlmtest::Answerer;
@@ -106,7 +109,12 @@ constexpr qint64 kAll = 999999;
 class TstEleScad : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { VLM_TEST_INIT; }
+    void initTestCase()
+    {
+        VLM_TEST_INIT;
+        QVERIFY(m_pdfDir.isValid());
+        qputenv("VLM_REPORT_DIR", m_pdfDir.path().toUtf8());
+    }
     void init() { TestDb::reset(); }
     void cleanupTestCase() { TestDb::dropProgram(); }
 
@@ -115,6 +123,10 @@ private Q_SLOTS:
     void accessPerKind_data();
     void accessPerKind();
     void doubleClickOpensTheRecordAndReadsAgain();
+    void printsWhatIsListed();
+
+private:
+    QTemporaryDir m_pdfDir;
 };
 
 void TstEleScad::rowsAndColoursAroundTheEdges()
@@ -127,13 +139,16 @@ void TstEleScad::rowsAndColoursAroundTheEdges()
                           "Documento|Rossi Anna|CI AX1|-10|scaduta",
                           "Farmaco|Garze|Lotto L1: 6 pz|-2|scaduta",
                           "Revisione|AMB 3|Revisione|-1|scaduta",
-                          "Documento|Rossi Anna||0|7",
+                          "Documento|Rossi Anna|Secondo documento|0|7",
                           "Revisione|AMB 1|Revisione|3|7",
                           "Patente|Bianchi Ugo|Patente 4 VLM-1|7|7",
                           "Titolo|Verdi Carla|Rianimazione di base|30|30",
-                          "Documento|Neri Pio||60|-",
+                          "Documento|Neri Pio|Documento|60|-",
                       }));
     QCOMPARE(f.Label3->text(), QStringLiteral("8"));
+    // VLM_TEST_SHOTS a folder: the window as drawn with these rows, to be looked at.
+    if (const QString dir = qEnvironmentVariable("VLM_TEST_SHOTS"); !dir.isEmpty())
+        QVERIFY(f.grab().save(dir + QStringLiteral("/TFoEleScad-rows.png")));
     // The colours move with the days: 8 days is no longer within the week, 31 no longer within the month.
     QCOMPARE(TFoEleScad::urgency(8), TFoEleScad::Urgency::Month);
     QCOMPARE(TFoEleScad::urgency(31), TFoEleScad::Urgency::None);
@@ -261,6 +276,30 @@ void TstEleScad::doubleClickOpensTheRecordAndReadsAgain()
     // The licence renewed while its record was open is gone from the list.
     QCOMPARE(rowOf(QStringLiteral("Bianchi Ugo")), -1);
     QCOMPARE(f.table()->rowCount(), 7);
+}
+
+void TstEleScad::printsWhatIsListed()
+{
+    generate();
+    TFoEleScad f(kAll, 1);
+    f.show();
+    f.ComboBox1->setCurrentText(QStringLiteral("Documento"));
+    f.SpinBox1->setValue(30);
+    const QString pdf = m_pdfDir.filePath(QStringLiteral("TQRScadenze.pdf"));
+    QFile::remove(pdf);
+    Answerer a;
+    a.onDialog(QStringLiteral("QPrintPreviewDialog"), [](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
+    f.Button2->click();
+    QCOMPARE(a.dialogsSeen(), QStringList{QStringLiteral("QPrintPreviewDialog")});
+    QVERIFY(a.messages().isEmpty());
+    const QString text = vlmtest::pdfText(pdf);
+    QVERIFY2(text.contains(QStringLiteral("Scadenze entro 30 giorni - Documento")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("CI AX1")));
+    QVERIFY(text.contains(QDate::currentDate().addDays(-10).toString(QStringLiteral("dd/MM/yyyy"))));
+    QCOMPARE(text.count(QStringLiteral("Rossi Anna")), 2);
+    // Only what is listed: another kind, and what falls beyond the horizon, are not printed.
+    QVERIFY(!text.contains(QStringLiteral("Neri Pio")));
+    QVERIFY(!text.contains(QStringLiteral("AMB")));
 }
 
 QTEST_MAIN(TstEleScad)
