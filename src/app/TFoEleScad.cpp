@@ -30,8 +30,8 @@ constexpr int kDefaultHorizon = 60;
 // other windows store an empty date as 30/12/1899.
 const QString kNoDate = QStringLiteral("'1900-01-01'");
 
-// One part of the statement per kind: KIND, TIPO, IDR (the key of the record that keeps the
-// deadline), CHI, COSA, SCADENZA. `n` makes its parameters its own; %OWN% (and %OWNB%) is
+// One part of the statement per kind: KIND, IDR (the key of the record that keeps the
+// deadline: person, vehicle or article), CHI, COSA, SCADENZA, from the past up to :LIMn. `n` makes its parameters its own; %OWN% (and %OWNB%) is
 // where the people's parts take the condition on one person.
 QString part(int kind, int n)
 {

@@ -49,7 +49,8 @@ public:
     static Urgency urgency(int days);
     static QVariant urgencyColor(Urgency u, int role);
 
-    // The statement of the list for `kinds` up to `limit`, people limited to one when `own`.
+    // The statement of the list of `kinds`: due up to the dates bound to :LIMn, the people's
+    // kinds of the person bound to :IDUn alone when `own`.
     static QString statement(const QList<int> &kinds, bool own);
 
     void CarElenco();
