@@ -210,6 +210,7 @@ void TFoEleScad::readList()
     }
     const QDate oggi = QDate::currentDate();
     const QDate limite = oggi.addDays(SpinBox1->value());
+    ConnectionScope scope(kDB);  // closed however the reading ends
     Query q(kDB);
     q.add(sql);
     const QStringList names = q.paramNames();
@@ -229,7 +230,6 @@ void TFoEleScad::readList()
     m_model->refresh();
     if (m_table->rowCount() > 0) DBGrid1->setCurrentRow(0);
     Label3->setText(QString::number(m_table->rowCount()));
-    vlm::disconnect(kDB);
 }
 
 void TFoEleScad::DBGrid1DblClick()

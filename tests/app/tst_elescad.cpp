@@ -146,6 +146,7 @@ void TstEleScad::rowsAndColoursAroundTheEdges()
                           "Documento|Neri Pio|Documento|60|-",
                       }));
     QCOMPARE(f.Label3->text(), QStringLiteral("8"));
+    QVERIFY(!vlm::isConnected(QStringLiteral("DB")));  // the list leaves no connection open
     // VLM_TEST_SHOTS a folder: the window as drawn with these rows, to be looked at.
     if (const QString dir = qEnvironmentVariable("VLM_TEST_SHOTS"); !dir.isEmpty())
         QVERIFY(f.grab().save(dir + QStringLiteral("/TFoEleScad-rows.png")));
