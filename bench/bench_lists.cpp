@@ -9,6 +9,7 @@
 //   VLM_BENCH_SEED  seed of the generated data (default 1)
 //   VLM_BENCH_SCALE N times the data of one large branch, over the same ten years (default 1)
 //   VLM_BENCH_SHOTS a folder: each list is also saved there as a picture, as it was drawn
+#include "app/TFoEleScad.h"
 #include "app/TFormMain.h"
 #include "appointments/TFoEleApp.h"
 #include "donors/TFoEleDon.h"
@@ -321,6 +322,15 @@ int main(int argc, char **argv)
         print("donor name per key 'Rossi'",
               typeKeys(QStringLiteral("Rossi"), [&](const QString &s) { d.Edit1->setText(s); }, rows), true);
         shot(&d, "donatori");
+    }
+    {
+        // What falls due of every kind, for a user who sees them all: ten years of lots,
+        // qualifications and people, the past still relevant and the next 60 days.
+        TFoEleScad d(999999, 1);
+        d.show();
+        const auto rows = [&] { return d.table()->rowCount(); };
+        print("deadlines, every kind, 60 days", measure(5, [&] { d.CarElenco(); }, rows));
+        shot(&d, "scadenze");
     }
     {
         Figures f = measure(5, [] {

@@ -6,7 +6,7 @@
 -- At scale 1:
 --   1,500 people, 30 vehicles, 300,000 services (ten years back, three weeks ahead),
 --   400,000 clock records, 60,000 shift rows, 400 articles with 120,000 stock movements,
---   600 checklist items, 2,000 events with 12,000 assignments, 5,000 donors with 60,000
+--   600 checklist items, 30,000 qualifications, 2,000 events with 12,000 assignments, 5,000 donors with 60,000
 --   donations, 5,000 visits with 60,000 appointment slots.
 -- At scale N every one of these counts is N times as large, over the same ten years: N times
 -- as many services, clock records, shifts, movements, donations and visits a day, shared
@@ -142,4 +142,20 @@ SELECT @w0 + seq DIV 12, TIME_FORMAT(SEC_TO_TIME(9 * 3600 + (seq % 12) * 900), '
        IF(seq % 4 = 0, '', CONCAT('Paziente ', seq)), ''
 FROM seq_0_to_{60000-1};
 
-ANALYZE TABLE servizi, volontari, cartellini, Turni, Movimenti, Farmaci, donatori, donazioni, Eve_Vol, Eventi;
+-- Deadlines: identity documents (a second one for a third of the people) and licences due
+-- from months ago to years ahead, the vehicles' inspections, and four qualifications a
+-- person, renewed every two years over the ten years (30,000 rows).
+UPDATE volontari
+SET ScadDoc = CURDATE() - INTERVAL 200 DAY + INTERVAL (CRC32(CONCAT(@seed, 'dd', ID - @v0)) % 3650) DAY,
+    ScadDoc2 = IF((ID - @v0) % 3 = 0, CURDATE() - INTERVAL 200 DAY + INTERVAL (CRC32(CONCAT(@seed, 'd2', ID - @v0)) % 3650) DAY,
+                  '1000-01-01'),
+    SCADPATVLM = IF(PATVLM = '', NULL, CURDATE() - INTERVAL 100 DAY + INTERVAL (CRC32(CONCAT(@seed, 'dp', ID - @v0)) % 1825) DAY),
+    STATOPATVLM = IF(PATVLM = '', NULL, 'Valida');
+UPDATE mezzi SET Revisione = CURDATE() - INTERVAL 30 DAY + INTERVAL (CRC32(CONCAT(@seed, 'rv', ID - @m0)) % 730) DAY;
+INSERT INTO Titoli(IDVOLONTARIO, CODICE, DATAESAME, SCADENZA)
+SELECT @v0 + seq % {1500}, ELT(1 + (seq DIV {1500}) % 4, 'BLSD', 'PTC', 'GUIDA', 'RADIO'),
+       CURDATE() - INTERVAL 3650 DAY + INTERVAL ((seq DIV {6000}) * 730 + CRC32(CONCAT(@seed, 'ti', seq)) % 730) DAY,
+       CURDATE() - INTERVAL 2920 DAY + INTERVAL ((seq DIV {6000}) * 730 + CRC32(CONCAT(@seed, 'ti', seq)) % 730) DAY
+FROM seq_0_to_{30000-1};
+
+ANALYZE TABLE servizi, volontari, cartellini, Turni, Movimenti, Farmaci, donatori, donazioni, Eve_Vol, Eventi, mezzi, Titoli;

@@ -36,5 +36,7 @@ CREATE TABLE Titoli (
   NMRATTESTATO VARCHAR(50) NOT NULL DEFAULT '',
   SCADENZA DATE NULL DEFAULT NULL,
   KEY ix_titoli_idvolontario (IDVOLONTARIO, DATAESAME),
+  -- Whether a qualification was renewed (a later expiry of the same code), for the deadlines.
+  KEY ix_titoli_rinnovi (IDVOLONTARIO, CODICE, SCADENZA),
   KEY ix_titoli_codice (CODICE)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;

@@ -7,4 +7,4 @@ CREATE TABLE SchemaVersion (
   APPLIED DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
-INSERT INTO SchemaVersion(VERSION, NAME) VALUES (7, 'created whole');
+INSERT INTO SchemaVersion(VERSION, NAME) VALUES (8, 'created whole');

@@ -6,6 +6,7 @@
 #include "app/BackupMenu.h"
 #include "app/DatabaseReady.h"
 #include "platform/Backup.h"
+#include "app/TFoEleScad.h"
 #include "app/TFoLogin.h"
 #include "app/TFoScCheck.h"
 #include "appointments/TFoEleApp.h"
@@ -155,6 +156,7 @@ void TFormMain::buildMenu()
     act(Notizie1, nullptr, "Notizie1", QStringLiteral("Notizie"), &TFormMain::NotizieClick);
     act(Statistiche1, nullptr, "Statistiche1", QStringLiteral("Statistiche"), &TFormMain::StatisticheClick);
     Statistiche1->setVisible(false);
+    act(Scadenze1, nullptr, "Scadenze1", QStringLiteral("Scadenze"), &TFormMain::ScadenzeClick);
 
     QMenu *vol = menu(nullptr, "Volontari1", QStringLiteral("Volontari"));
     act(Gestione1, vol, "Gestione1", QStringLiteral("Gestione"), &TFormMain::VolontariClick);
@@ -489,6 +491,17 @@ void TFormMain::StatisticheClick()
     vlm::ConnectionScope disc(vlm::kDB);  // closed however the entry returns
     opened(QStringLiteral("TFoStat"));
     auto w = std::make_unique<TFoStat>(this);
+    showModal(w.get());
+}
+
+void TFormMain::ScadenzeClick()
+{
+    // Open to anybody logged in: the window lists, of each kind, what the user's digit for
+    // its area lets him open.
+    vlm::ConnectionScope disc(vlm::kDB);  // closed however the entry returns
+    if (!needLogin(DigitVolunteers)) return;
+    opened(QStringLiteral("TFoEleScad"));
+    auto w = std::make_unique<TFoEleScad>(m_livello, m_userId, this);
     showModal(w.get());
 }
 

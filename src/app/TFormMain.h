@@ -33,6 +33,7 @@ public:
     QAction *Login1;        // "Login" / "Logout"
     QAction *Notizie1;
     QAction *Statistiche1;  // hidden
+    QAction *Scadenze1;     // what falls due, for any logged-in user
     QAction *Gestione1, *Corsi1, *Turni2, *Assegnazione1;
     QAction *GestioneDon1, *Report1;
     QAction *GestioneFarm1, *CheckList1, *ScadenzeFarmaci1;
@@ -59,6 +60,7 @@ public:
     void AssegnazioneClick();
     void NotizieClick();
     void StatisticheClick();
+    void ScadenzeClick();
     void DonatoriGestioneClick();
     void DonatoriReportClick();
     void CheckListClick();

@@ -155,6 +155,12 @@ void TFoMezzi::selectKey(qint64 key)
     List1->blockSignals(false);
 }
 
+void TFoMezzi::selectVehicle(qint64 key)
+{
+    selectKey(key);
+    List1Click();
+}
+
 void TFoMezzi::List1Click()
 {
     QListWidgetItem *it = List1->currentItem();

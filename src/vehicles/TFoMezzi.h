@@ -44,6 +44,7 @@ public:
 
     void CarLista();         // the vehicle list from the server
     void List1Click();       // load the selected vehicle
+    void selectVehicle(qint64 key);  // select and load the vehicle `key` (nothing when unknown)
     void CarTabella();       // the selected vehicle's maintenance jobs
     void Button4Click();     // "Nuovo"
     void Button3Click();     // "Salva"

@@ -3,11 +3,13 @@
 // without a name or a password), logout, the access digits and the dispatch rules of the
 // entries.
 #include "app/TFoLogin.h"
+#include "app/TFoEleScad.h"
 #include "app/TFoScCheck.h"
 #include "app/TFormMain.h"
 #include "core/AccessLevel.h"
 #include "core/Services.h"
 #include "platform/Db.h"
+#include "platform/GridTable.h"
 #include "platform/Log.h"
 #include "platform/Env.h"
 #include "platform/MaskEdit.h"
@@ -112,6 +114,7 @@ private Q_SLOTS:
     void servicesEntryAsksLoginAndDisconnects();
     void configMailNeedsNobodyDialog();
     void patentiGetsLastDigit();
+    void scadenzeAsksLoginAndGetsTheLevel();
     void layoutAndMenus();
     void startUpNoticeOnTopOfTheMainWindow();
     void mailFailureInTheStatusBar();
@@ -427,6 +430,8 @@ void TstMainWindow::entryRules()
         {{0, 0, 0, 0, 0, 0}, QStringLiteral("Standby1"), QStringLiteral("TFoStandby")},
         {{0, 0, 0, 0, 0, 0}, QStringLiteral("CheckList1"), QStringLiteral("TFoCheck")},
         {{0, 0, 0, 0, 0, 0}, QStringLiteral("GestionePat1"), QStringLiteral("TFoPatenti")},
+        // Anybody logged in: what is listed depends on the digits (its own test).
+        {{0, 0, 0, 0, 0, 0}, QStringLiteral("Scadenze1"), QStringLiteral("TFoEleScad")},
     };
     int n = 0;
     for (const Case &c : cases) {
@@ -452,6 +457,32 @@ void TstMainWindow::entryRules()
                  .contains(c.entry))
             QVERIFY2(!vlm::isConnected(QStringLiteral("DB")), qPrintable(c.entry));
     }
+}
+
+// "Scadenze" asks for a login when nobody is logged in, and lists by the logged-in user's
+// whole level: the medicines digit 6 adds the lots, the volunteers digit 7 leaves him his own.
+void TstMainWindow::scadenzeAsksLoginAndGetsTheLevel()
+{
+    const qint64 anna = addUser(QStringLiteral("Neri Anna"), QStringLiteral("anna"), QStringLiteral("pw"), {6, 5, 0, 7, 0, 0});
+    TestDb::addPerson(QStringLiteral("Altri Ugo"));
+    TestDb::exec(QStringLiteral("update volontari set ScadDoc=current_date - interval 1 day"));
+    TFormMain w;
+    Opened o(w);
+    Answerer a;
+    typeLogin(a, QStringLiteral("anna"), QStringLiteral("pw"));
+    QStringList kinds, listed;
+    a.onDialog(QStringLiteral("TFoEleScad"), [&](QWidget *d) {
+        auto *f = static_cast<TFoEleScad *>(d);
+        for (const int k : f->kinds()) kinds << TFoEleScad::kindName(k);
+        for (int r = 0; r < f->table()->rowCount(); ++r) listed << f->table()->text(r, QStringLiteral("CHI"));
+        f->reject();
+    });
+    w.Scadenze1->trigger();
+    QCOMPARE(w.userId(), anna);
+    QCOMPARE(o.all(), QStringList{QStringLiteral("TFoEleScad")});
+    QCOMPARE(kinds, (QStringList{"Documento", "Patente", "Titolo", "Farmaco"}));
+    QCOMPARE(listed, QStringList{QStringLiteral("Neri Anna")});
+    QVERIFY(!vlm::isConnected(QStringLiteral("DB")));
 }
 
 void TstMainWindow::servicesEntryAsksLoginAndDisconnects()
@@ -530,7 +561,7 @@ void TstMainWindow::layoutAndMenus()
     QStringList top;
     for (QAction *a : w.menuBar()->actions()) top << a->text();
     // The branch's own menus, then the administrator's "Backup" (hidden below the highest level).
-    QCOMPARE(top, (QStringList{"Login", "Notizie", "Statistiche", "Volontari", "Donatori", "Farmaci", "Opzioni",
+    QCOMPARE(top, (QStringList{"Login", "Notizie", "Statistiche", "Scadenze", "Volontari", "Donatori", "Farmaci", "Opzioni",
                               "Specialisti", "Autoparco", "Informazioni", "Backup"}));
     QVERIFY(!w.Statistiche1->isVisible());
     QVERIFY(!w.Backup1->menuAction()->isVisible());

@@ -5,6 +5,7 @@
 #include "activities/TFoEleEve.h"
 #include "activities/TFoEvento.h"
 #include "activities/TFoIncontri.h"
+#include "app/TFoEleScad.h"
 #include "app/TFoScCheck.h"
 #include "appointments/TFoAppunta.h"
 #include "appointments/TFoEleApp.h"
@@ -93,6 +94,7 @@ const QList<ModuleWindow> &moduleWindows()
         {"TFoTitoli", [] { return new TFoTitoli; }},
         {"TFoVolontario", [] { return new TFoVolontario; }},
         {"TFoScCheck", [] { return new TFoScCheck; }},
+        {"TFoEleScad", [] { return new TFoEleScad(999999, 1); }},
     };
     return all;
 }
