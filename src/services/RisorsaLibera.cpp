@@ -5,6 +5,7 @@
 #include "platform/Db.h"
 #include "platform/Dialogs.h"
 
+#include <QDate>
 #include <QTime>
 
 namespace vlm {
@@ -72,6 +73,38 @@ QString RisorsaLibera(const QString &connection, const QString &tipo, const QStr
                    QString::number(altro) + QStringLiteral(" Dalle ") + dalle + QStringLiteral(" Alle ") + alle,
                QMessageBox::Warning, QMessageBox::Ok);
     return QStringLiteral("No");
+}
+
+QString ScadenzaRisorsa(const QString &connection, const QString &tipo, const QString &risorsa, const QString &giorno)
+{
+    const QDate day = QDate::fromString(giorno.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    if (!day.isValid()) return QString();
+    const bool mezzo = tipo == QLatin1String("M");
+    const qint64 key = mezzo ? vehicleKey(connection, risorsa) : personKey(connection, risorsa);
+    if (key == 0) return QString();
+
+    Query q(connection);
+    q.add(mezzo ? QStringLiteral("select Revisione SCAD from mezzi where ID=:IDK")
+                : QStringLiteral("select SCADPATVLM SCAD from volontari where ID=:IDK"));
+    q.bindInt(QStringLiteral("IDK"), key);
+    q.open();
+    const QVariant v = q.isEmpty() ? QVariant() : q.value(QStringLiteral("SCAD"));
+    q.close();
+    const QDate scad = v.isNull() ? QDate() : v.toDate();
+
+    QString testo;
+    if (mezzo) {
+        if (scad.isValid() && scad < day)
+            testo = QStringLiteral("La revisione del mezzo ") + risorsa.trimmed() + QStringLiteral(" è scaduta il ") +
+                    dateToStr(scad);
+    } else if (!scad.isValid()) {
+        testo = risorsa.trimmed() + QStringLiteral(" non ha la patente dell'associazione");
+    } else if (scad < day) {
+        testo = QStringLiteral("La patente dell'associazione di ") + risorsa.trimmed() + QStringLiteral(" è scaduta il ") +
+                dateToStr(scad);
+    }
+    if (!testo.isEmpty()) messageBox(QStringLiteral("Scadenza"), testo, QMessageBox::Warning, QMessageBox::Ok);
+    return testo;
 }
 
 }  // namespace vlm

@@ -20,4 +20,12 @@ struct ServizioInCorso {
 QString RisorsaLibera(const QString &connection, const QString &tipo, const QString &risorsa,
                       const ServizioInCorso &servizio);
 
+// The warning when a driver or a vehicle may not serve on the service's day: the driver's
+// licence of the organisation expired before it (or he has none), the vehicle's inspection
+// fell due before it. tipo "M" checks a vehicle (risorsa is its code), "A" a driver (risorsa
+// is the name). The choice stays, the operator decides: the box only says it. Returns the
+// text shown, empty when there was nothing to say (an unknown resource, a day that is no
+// date, a licence or inspection valid on that day, a vehicle whose inspection is not known).
+QString ScadenzaRisorsa(const QString &connection, const QString &tipo, const QString &risorsa, const QString &giorno);
+
 }  // namespace vlm

@@ -206,13 +206,20 @@ void TFoServizio::build()
     on(ComboBox2, &DropDownBox::dropDown, this, &TFoServizio::ComboBox2DropDown);
 
     // The resource check runs on every change the user makes: a pick from the list or typing.
-    auto check2 = [this](DropDownBox *c, const QString &tipo) {
-        connect(c, &QComboBox::textActivated, this, [this, tipo](const QString &t) { guard([&] { RisorsaLibera(tipo, t); }); });
-        connect(c->lineEdit(), &QLineEdit::textEdited, this,
-                [this, tipo](const QString &t) { guard([&] { RisorsaLibera(tipo, t); }); });
+    // The vehicle and the driver are then checked against their inspection and licence too.
+    auto check2 = [this](DropDownBox *c, const QString &tipo, const QString &scadenza) {
+        auto check = [this, tipo, scadenza](const QString &t) {
+            guard([&] {
+                RisorsaLibera(tipo, t);
+                if (!scadenza.isEmpty()) ScadenzaRisorsa(scadenza, t);
+            });
+        };
+        connect(c, &QComboBox::textActivated, this, check);
+        connect(c->lineEdit(), &QLineEdit::textEdited, this, check);
     };
-    check2(ComboBox1, QStringLiteral("M"));
-    for (DropDownBox *c : {ComboBox2, ComboBox3, ComboBox4, ComboBox7}) check2(c, QStringLiteral("V"));
+    check2(ComboBox1, QStringLiteral("M"), QStringLiteral("M"));
+    check2(ComboBox2, QStringLiteral("V"), QStringLiteral("A"));
+    for (DropDownBox *c : {ComboBox3, ComboBox4, ComboBox7}) check2(c, QStringLiteral("V"), QString());
 }
 
 bool TFoServizio::sociale() const { return RadioButton1->isChecked(); }
@@ -335,6 +342,11 @@ void TFoServizio::ComboBox2DropDown()
         if (!cat.isEmpty() && q.str(QStringLiteral("PATVLM")).contains(cat)) autisti << q.str(QStringLiteral("Nome"));
     q.close();
     ComboBox2->setItems(autisti);
+}
+
+QString TFoServizio::ScadenzaRisorsa(const QString &tipo, const QString &risorsa)
+{
+    return vlm::ScadenzaRisorsa(kDb3, tipo, risorsa, MaskEdit1->text());
 }
 
 QString TFoServizio::RisorsaLibera(const QString &tipo, const QString &risorsa)

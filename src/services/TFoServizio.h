@@ -59,6 +59,9 @@ public:
     void ComboBox2DropDown();  // drivers with the licence the type needs
     // The resource check for the service on screen ("M" vehicle, "V" person).
     QString RisorsaLibera(const QString &tipo, const QString &risorsa);
+    // The warning of a vehicle ("M") past its inspection or a driver ("A") past his licence
+    // on the service's day; the text shown, empty when none.
+    QString ScadenzaRisorsa(const QString &tipo, const QString &risorsa);
 
 protected:
     void load() override { FormShow(); }

@@ -1,6 +1,10 @@
 // The resource check: which stored services of the day collide with the service on screen.
 #include "platform/Db.h"
 #include "services/RisorsaLibera.h"
+#include "services/TFoServizio.h"
+#include "platform/Controls.h"
+#include "platform/MaskEdit.h"
+#include "support/Answerer.h"
 #include "ServiceFixtures.h"
 
 #include <QtTest>
@@ -19,6 +23,9 @@ private Q_SLOTS:
     void editedServiceLeftOutOthersFound();
     void unknownOrEmptyResourceStopsQuietly();
     void dayRangeFindsWhatTheDayTestFound();
+    void expiredLicenceOrInspection_data();
+    void expiredLicenceOrInspection();
+    void expiryWarnedInTheService();
 };
 
 // Each row: one stored service (day, start, duration, where the resource sits in it), the
@@ -219,6 +226,60 @@ void TstRisorsa::dayRangeFindsWhatTheDayTestFound()
         }
     }
     QVERIFY(warned > 10 && free > 10);
+}
+
+// A driver's licence of the organisation and a vehicle's inspection against the service's
+// day (10/03/2026): a box names what fell due before it, or the licence that is missing.
+void TstRisorsa::expiredLicenceOrInspection_data()
+{
+    QTest::addColumn<QString>("kind");     // M vehicle, A driver
+    QTest::addColumn<QString>("expiry");   // yyyy-mm-dd, or "" for none stored
+    QTest::addColumn<QString>("warning");  // "" for none
+    QTest::newRow("licence expired the day before")
+        << "A" << "2026-03-09" << "La patente dell'associazione di Rossi Mario è scaduta il 09/03/2026";
+    QTest::newRow("licence expiring that day") << "A" << "2026-03-10" << "";
+    QTest::newRow("licence valid after") << "A" << "2027-01-01" << "";
+    QTest::newRow("no licence") << "A" << "" << "Rossi Mario non ha la patente dell'associazione";
+    QTest::newRow("inspection past") << "M" << "2025-12-31" << "La revisione del mezzo AMB 1 è scaduta il 31/12/2025";
+    QTest::newRow("inspection due that day") << "M" << "2026-03-10" << "";
+    QTest::newRow("inspection not known") << "M" << "" << "";
+}
+
+void TstRisorsa::expiredLicenceOrInspection()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, expiry);
+    QFETCH(QString, warning);
+    const QString value = expiry.isEmpty() ? QStringLiteral("null") : QLatin1Char('\'') + expiry + QLatin1Char('\'');
+    TestDb::exec(QStringLiteral("insert into volontari(Nome, stato, SCADPATVLM) values('Rossi Mario', 'Attivo', %1)").arg(value));
+    TestDb::exec(QStringLiteral("insert into mezzi(siglamezzo, Revisione) values('AMB 1', %1)").arg(value));
+    vlmtest::Answerer a;
+    const QString who = kind == QLatin1String("M") ? QStringLiteral("AMB 1") : QStringLiteral("Rossi Mario");
+    QCOMPARE(vlm::ScadenzaRisorsa(QStringLiteral("Db3"), kind, who, QStringLiteral("10/03/2026")), warning);
+    QCOMPARE(a.texts(), warning.isEmpty() ? QStringList() : QStringList{warning});
+    // Nobody, or no day, says nothing.
+    QCOMPARE(vlm::ScadenzaRisorsa(QStringLiteral("Db3"), kind, QStringLiteral("Nessuno"), QStringLiteral("10/03/2026")), QString());
+    QCOMPARE(vlm::ScadenzaRisorsa(QStringLiteral("Db3"), kind, who, QStringLiteral("  /  /    ")), QString());
+    QCOMPARE(a.messages().size(), warning.isEmpty() ? 0 : 1);
+    vlm::disconnect(QStringLiteral("Db3"));
+}
+
+// In the service's window, picking a driver past his licence warns and keeps the choice; a
+// crew member who is not the driver is not asked about a licence.
+void TstRisorsa::expiryWarnedInTheService()
+{
+    TestDb::exec(QStringLiteral("insert into volontari(Nome, stato, SCADPATVLM) values('Rossi Mario', 'Attivo', '2026-01-01')"));
+    vlmtest::Answerer a;
+    TFoServizio f;
+    f.show();
+    f.MaskEdit1->setText(QStringLiteral("10/03/2026"));
+    f.ComboBox3->setEditText(QString());
+    emit f.ComboBox3->textActivated(QStringLiteral("Rossi Mario"));
+    QVERIFY(a.messages().isEmpty());
+    f.ComboBox2->setEditText(QStringLiteral("Rossi Mario"));
+    emit f.ComboBox2->textActivated(QStringLiteral("Rossi Mario"));
+    QCOMPARE(a.texts(), QStringList{QStringLiteral("La patente dell'associazione di Rossi Mario è scaduta il 01/01/2026")});
+    QCOMPARE(f.ComboBox2->currentText(), QStringLiteral("Rossi Mario"));
 }
 
 QTEST_MAIN(TstRisorsa)
