@@ -59,7 +59,9 @@ private Q_SLOTS:
 void TstElenco::typicalRequestFromTheMainWindow()
 {
     TestDb::addPerson(QStringLiteral("Desk Dora"), QStringLiteral("Utente,Password,LivelloS"), QStringLiteral("'dora','pw',6"));
-    const qint64 mario = TestDb::addPerson(QStringLiteral("Rossi Mario"), QStringLiteral("PATVLM,Area1"), QStringLiteral("'45','SI'"));
+    // A driver with a valid licence of the organisation: the warnings are the resources'.
+    const qint64 mario = TestDb::addPerson(QStringLiteral("Rossi Mario"), QStringLiteral("PATVLM,Area1,SCADPATVLM"),
+                                           QStringLiteral("'45','SI','2099-12-31'"));
     const qint64 anna = TestDb::addPerson(QStringLiteral("Verdi Anna"), QStringLiteral("Area1"), QStringLiteral("'SI'"));
     const qint64 amb = TestDb::addVehicle(QStringLiteral("AMB 01"));
     svc::Row booked;

@@ -369,7 +369,9 @@ void TstServizio::layouts()
 
 void TstServizio::pickedDriverWarnsAndStaysStored()
 {
-    const qint64 mario = TestDb::addPerson(QStringLiteral("Rossi Mario"), QStringLiteral("PATVLM,Area1"), QStringLiteral("'4','SI'"));
+    // A driver with a valid licence of the organisation: the only warning is the resource's.
+    const qint64 mario = TestDb::addPerson(QStringLiteral("Rossi Mario"), QStringLiteral("PATVLM,Area1,SCADPATVLM"),
+                                           QStringLiteral("'4','SI','2099-12-31'"));
     const qint64 amb = TestDb::addVehicle(QStringLiteral("AMB 01"));
     svc::Row r;
     r.v2 = mario;
