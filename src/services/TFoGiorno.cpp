@@ -185,7 +185,46 @@ void TFoGiorno::setCell(int row, int col, const QString &text)
     it->setText(text);
     it->setBackground(cellBackground(row, col, text));
     it->setForeground(QColor(Qt::black));
+    it->setToolTip(QString());
     it->setTextAlignment(col == 0 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void TFoGiorno::markCell(int row, int col, const QString &why)
+{
+    auto *it = Foglio->item(row, col);
+    if (!it || why.isEmpty()) return;
+    it->setForeground(QColor(Qt::red));
+    it->setToolTip(why);
+}
+
+QHash<qint64, TFoGiorno::Expiry> TFoGiorno::expiries()
+{
+    Query q(kDb5);
+    q.add(QStringLiteral("select s.ID, va.Nome AUTISTA, va.SCADPATVLM PATENTE, m.Siglamezzo MEZZO, m.Revisione REVISIONE"));
+    q.add(QStringLiteral("from servizi s left join volontari va on va.ID=s.IdAutista left join mezzi m on m.ID=s.Idmezzo"));
+    q.add(QStringLiteral("where s.dataservizio = :DTA and ((s.IdAutista > 0 and (va.SCADPATVLM is null or va.SCADPATVLM < :DTA))"));
+    q.add(QStringLiteral("or m.Revisione < :DTA)"));
+    q.bindDate(QStringLiteral("DTA"), m_giorno);
+    q.open();
+    QHash<qint64, Expiry> out;
+    for (; !q.eof(); q.next()) {
+        Expiry e;
+        const QString autista = q.str(QStringLiteral("AUTISTA"));
+        const QVariant patente = q.value(QStringLiteral("PATENTE"));
+        if (!autista.isEmpty()) {
+            if (patente.isNull()) e.driver = autista + QStringLiteral(" non ha la patente dell'associazione");
+            else if (patente.toDate() < m_giorno)
+                e.driver = QStringLiteral("Patente dell'associazione di ") + autista + QStringLiteral(" scaduta il ") +
+                           dateToStr(patente.toDate());
+        }
+        const QVariant revisione = q.value(QStringLiteral("REVISIONE"));
+        if (!revisione.isNull() && revisione.toDate() < m_giorno)
+            e.vehicle = QStringLiteral("Revisione del mezzo ") + q.str(QStringLiteral("MEZZO")) + QStringLiteral(" scaduta il ") +
+                        dateToStr(revisione.toDate());
+        out.insert(q.integer(QStringLiteral("ID")), e);
+    }
+    q.close();
+    return out;
 }
 
 void TFoGiorno::addColumn(const QString &title)
@@ -215,6 +254,8 @@ void TFoGiorno::Riempi()
     for (int r = 1; r <= kSlots; ++r)
         setCell(r, 0, QTime(0, 0).addSecs(slotStart(r)).toString(QStringLiteral("hh:mm:ss")));
 
+    // Assignments the day does not allow are marked where they show.
+    const QHash<qint64, Expiry> scadute = expiries();
     Query q(kDb5);
     if (personView()) {
         q.add(QStringLiteral("select Autista,Volontario1,Volontario2,Volontario3 from servizic where dataservizio = :DTA "));
@@ -245,8 +286,15 @@ void TFoGiorno::Riempi()
                 const int inizio = seconds(q, QStringLiteral("orariopartenza"));
                 const int fine = inizio + seconds(q, QStringLiteral("durata"));
                 const QString testo = q.str(QStringLiteral("siglamezzo")) + QLatin1Char('.');
+                // The person's licence counts where he drives; the vehicle's inspection always.
+                const Expiry e = scadute.value(q.integer(QStringLiteral("ID")));
+                const bool guida = q.str(QStringLiteral("Autista")).trimmed() == Foglio->item(0, c)->text().trimmed();
+                const QString why = QStringList{guida ? e.driver : QString(), e.vehicle}.join(QLatin1Char('\n')).trimmed();
                 for (int r = 1; r <= kSlots; ++r)
-                    if (overlaps(inizio, fine, slotStart(r))) setCell(r, c, testo);
+                    if (overlaps(inizio, fine, slotStart(r))) {
+                        setCell(r, c, testo);
+                        markCell(r, c, why);
+                    }
             }
             q.close();
         }
@@ -278,8 +326,14 @@ void TFoGiorno::Riempi()
             const int inizio = seconds(q, QStringLiteral("orariopartenza"));
             const int fine = inizio + seconds(q, QStringLiteral("durata"));
             const QString testo = q.str(QStringLiteral("autista")) + QLatin1Char('.');
+            // The cell names the driver: his licence; the column's title is the vehicle.
+            const Expiry e = scadute.value(q.integer(QStringLiteral("ID")));
+            markCell(0, c, e.vehicle);
             for (int r = 1; r <= kSlots; ++r)
-                if (overlaps(inizio, fine, slotStart(r))) setCell(r, c, testo);
+                if (overlaps(inizio, fine, slotStart(r))) {
+                    setCell(r, c, testo);
+                    markCell(r, c, e.driver);
+                }
         }
         q.close();
 

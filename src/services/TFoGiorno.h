@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QDate>
 #include "platform/Windows.h"
 
@@ -53,6 +54,16 @@ private:
     void addColumn(const QString &title);
     int columnOf(const QString &title) const;
     void setCell(int row, int col, const QString &text);
+    // A cell of an assignment that the day does not allow (a licence or an inspection past):
+    // red text, and why in its tip.
+    void markCell(int row, int col, const QString &why);
+    // The day's services whose driver's licence of the organisation (or none) or whose
+    // vehicle's inspection fell due before the day: by service key, the driver's and the
+    // vehicle's reason (empty when none).
+    struct Expiry {
+        QString driver, vehicle;
+    };
+    QHash<qint64, Expiry> expiries();
 
     QDate m_giorno;
 };

@@ -86,6 +86,7 @@ private Q_SLOTS:
     void vehicleColumnsAndColours();
     void standbys();
     void personView();
+    void assignmentsTheDayDoesNotAllow();
     void dayAndViewControls();
     void autoTimerSwitchesAndReturnsToToday();
     void badTimeStopsTheTimer();
@@ -147,8 +148,9 @@ void TstGiorno::vehicleColumnsAndColours()
 {
     const qint64 b = TestDb::addVehicle(QStringLiteral("BETA 2"));
     const qint64 a = TestDb::addVehicle(QStringLiteral("ALFA 1"), QStringLiteral("AMBULANZA"), QStringLiteral("Fuori servizio"));
-    const qint64 rossi = TestDb::addPerson(QStringLiteral("Rossi Mario"));
-    const qint64 verdi = TestDb::addPerson(QStringLiteral("Verdi Anna"));
+    // Drivers with a valid licence of the organisation: no cell is marked.
+    const qint64 rossi = TestDb::addPerson(QStringLiteral("Rossi Mario"), QStringLiteral("SCADPATVLM"), QStringLiteral("'2099-12-31'"));
+    const qint64 verdi = TestDb::addPerson(QStringLiteral("Verdi Anna"), QStringLiteral("SCADPATVLM"), QStringLiteral("'2099-12-31'"));
     svc::Row r;
     r.day = kDay;
     r.mezzo = b;
@@ -260,6 +262,49 @@ void TstGiorno::personView()
     QCOMPARE(marked(s.g, QStringLiteral("Bruno Lia")), (QStringList{"08:00=AMB 01.", "08:30=AMB 01.", "11:00=PUL 3.", "11:30=PUL 3."}));
     QCOMPARE(marked(s.g, QStringLiteral("Carli Ada")), (QStringList{"11:00=PUL 3.", "11:30=PUL 3.", "14:00=."}));
     QCOMPARE(marked(s.g, QStringLiteral("zanetti Ugo")), (QStringList{"08:00=AMB 01.", "08:30=AMB 01."}));
+}
+
+// A driver past his licence of the organisation, or a vehicle past its inspection, on the
+// sheet's day: their cells read red, and the tip says why; a companion's licence does not count.
+void TstGiorno::assignmentsTheDayDoesNotAllow()
+{
+    const qint64 nuovo = TestDb::addVehicle(QStringLiteral("NUOVO"));
+    const qint64 vecchio = TestDb::addVehicle(QStringLiteral("VECCHIO"));
+    TestDb::exec(QStringLiteral("update mezzi set Revisione='2026-04-30' where ID=%1").arg(nuovo));
+    TestDb::exec(QStringLiteral("update mezzi set Revisione='2026-03-09' where ID=%1").arg(vecchio));
+    const qint64 scaduto = TestDb::addPerson(QStringLiteral("Scaduto Ezio"), QStringLiteral("SCADPATVLM"), QStringLiteral("'2026-03-09'"));
+    const qint64 valido = TestDb::addPerson(QStringLiteral("Valido Vito"), QStringLiteral("SCADPATVLM"), QStringLiteral("'2026-03-10'"));
+    const qint64 senza = TestDb::addPerson(QStringLiteral("Senza Xena"));
+    svc::Row r;
+    r.day = kDay;
+    r.dur = QStringLiteral("00:30");
+    r.mezzo = nuovo;
+    r.autista = scaduto;
+    r.v1 = senza;
+    r.start = QStringLiteral("08:00");
+    svc::addService(r);
+    r.mezzo = vecchio;
+    r.autista = valido;
+    r.v1 = 0;
+    r.start = QStringLiteral("11:00");
+    svc::addService(r);
+
+    auto red = [](const TFoGiorno &g, int row, const QString &title) {
+        const QTableWidgetItem *it = g.Foglio->item(row, column(g, title));
+        return it->foreground().color() == QColor(Qt::red) ? it->toolTip() : QString();
+    };
+    const int at8 = 5, at11 = 11;  // the 08:00 and 11:00 slots
+    Sheet v;
+    QCOMPARE(red(v.g, 0, QStringLiteral("NUOVO")), QString());
+    QCOMPARE(red(v.g, at8, QStringLiteral("NUOVO")), QStringLiteral("Patente dell'associazione di Scaduto Ezio scaduta il 09/03/2026"));
+    QCOMPARE(red(v.g, 0, QStringLiteral("VECCHIO")), QStringLiteral("Revisione del mezzo VECCHIO scaduta il 09/03/2026"));
+    QCOMPARE(red(v.g, at11, QStringLiteral("VECCHIO")), QString());
+
+    Sheet p(kDate, true);
+    QCOMPARE(red(p.g, at8, QStringLiteral("Scaduto Ezio")), QStringLiteral("Patente dell'associazione di Scaduto Ezio scaduta il 09/03/2026"));
+    QCOMPARE(red(p.g, at8, QStringLiteral("Senza Xena")), QString());
+    QCOMPARE(red(p.g, at11, QStringLiteral("Valido Vito")), QStringLiteral("Revisione del mezzo VECCHIO scaduta il 09/03/2026"));
+    QCOMPARE(p.g.Foglio->item(at8, column(p.g, QStringLiteral("Scaduto Ezio")))->text(), QStringLiteral("NUOVO."));
 }
 
 void TstGiorno::dayAndViewControls()
