@@ -19,8 +19,8 @@ QString methodName(Method m);
 struct Event {
     QString uid;               // stable for one service or event and one person (see uid())
     int sequence = 0;          // raised at every new sending of the same uid
-    QDateTime stamp;           // when this version was written (any time spec; written in UTC)
-    QDateTime start, end;      // instants (any time spec; written as Rome's clock shows them);
+    QDateTime stamp;           // when this version was written (in any zone; written in UTC)
+    QDateTime start, end;      // instants (in any zone; written as Rome's clock shows them);
                                // an end not after the start is left out
     QString summary;
     QString location;

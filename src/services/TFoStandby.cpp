@@ -192,5 +192,9 @@ void TFoStandby::DBGrid1DblClick()
 
 void TFoStandby::Button2Click()
 {
-    deleteCurrent(kDB, {QStringLiteral("delete from standby where ID = :IDS")}, QStringLiteral("IDS"));
+    withCurrentRow([this](int r) {
+        deleteByKey(kDB, {QStringLiteral("delete from standby where ID = :IDS")}, QStringLiteral("IDS"),
+                    m_table->integer(r, QStringLiteral("ID")));
+        CarTabella();
+    });
 }

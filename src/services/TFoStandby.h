@@ -64,8 +64,12 @@ public:
     QVariant cellColor(int row, const QString &field, int role) const;
 
 protected:
-    // Read when the list is made and on every show (the return from an entry included).
-    void reload() override { CarTabella(); }
+    // Read when the list is made and after every change: the return from an entry (its first
+    // show reads nothing more).
+    void reload() override
+    {
+        if (isSteppedAside()) CarTabella();
+    }
 
 private:
     void openEntry(int row);
