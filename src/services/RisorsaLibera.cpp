@@ -80,15 +80,19 @@ QString ScadenzaRisorsa(const QString &connection, const QString &tipo, const QS
     const QDate day = QDate::fromString(giorno.trimmed(), QStringLiteral("dd/MM/yyyy"));
     if (!day.isValid()) return QString();
     const bool mezzo = tipo == QLatin1String("M");
-    const qint64 key = mezzo ? vehicleKey(connection, risorsa) : personKey(connection, risorsa);
-    if (key == 0) return QString();
+    if (risorsa.trimmed().isEmpty()) return QString();
 
+    // Found as the look-ups find a vehicle by its code and a person by name: the first one.
     Query q(connection);
-    q.add(mezzo ? QStringLiteral("select Revisione SCAD from mezzi where ID=:IDK")
-                : QStringLiteral("select SCADPATVLM SCAD from volontari where ID=:IDK"));
-    q.bindInt(QStringLiteral("IDK"), key);
+    q.add(mezzo ? QStringLiteral("select Revisione SCAD from mezzi where siglamezzo=:RIS")
+                : QStringLiteral("select SCADPATVLM SCAD from volontari where nome=:RIS"));
+    q.bindText(QStringLiteral("RIS"), risorsa.trimmed());
     q.open();
-    const QVariant v = q.isEmpty() ? QVariant() : q.value(QStringLiteral("SCAD"));
+    if (q.isEmpty()) {
+        q.close();
+        return QString();
+    }
+    const QVariant v = q.value(QStringLiteral("SCAD"));
     q.close();
     const QDate scad = v.isNull() ? QDate() : v.toDate();
 
