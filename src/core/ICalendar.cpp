@@ -289,15 +289,7 @@ QByteArray quotedPrintable(const QByteArray &text)
 Message composeInvitation(const QString &dest, const QString &oggetto, const QStringList &corpo,
                           const QString &ccn, const QByteArray &calendar, ical::Method method)
 {
-    Message m;
-    auto sort = [&m](const QString &text, QStringList &into) {
-        for (const QString &p : pieces(text)) {
-            if (plausibleAddress(p)) into << p;
-            else m.refused << p;
-        }
-    };
-    sort(dest, m.to);
-    sort(ccn, m.bcc);
+    Message m = recipients(dest, ccn);
 
     const QByteArray text = bodyLines(corpo);
     const bool textAscii = plainAscii(text);

@@ -101,7 +101,7 @@ bool plausibleAddress(const QString &piece)
     return plausibleLocal(piece.left(at)) && plausibleDomain(piece.mid(at + 1));
 }
 
-Message compose(const QString &dest, const QString &oggetto, const QStringList &corpo, const QString &ccn)
+Message recipients(const QString &dest, const QString &ccn)
 {
     Message m;
     auto sort = [&m](const QString &text, QStringList &into) {
@@ -112,6 +112,12 @@ Message compose(const QString &dest, const QString &oggetto, const QStringList &
     };
     sort(dest, m.to);
     sort(ccn, m.bcc);
+    return m;
+}
+
+Message compose(const QString &dest, const QString &oggetto, const QStringList &corpo, const QString &ccn)
+{
+    Message m = recipients(dest, ccn);
 
     // Only the header lines name the recipients: the client reads them (-t).
     const QString crlf = QStringLiteral("\r\n");

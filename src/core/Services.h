@@ -32,6 +32,9 @@ struct Message {
     QStringList to, bcc;    // the recipients the header lines name, in order
     QStringList refused;    // the recipient pieces that are no address, in order
 };
+// A message without text: the addresses of `dest` and of `ccn` sorted into its To: and
+// Bcc: recipients, every piece that is no address into `refused`.
+Message recipients(const QString &dest, const QString &ccn);
 // The recipients of `dest` go into the To: line and those of `ccn` into the Bcc: line,
 // joined by ";"; nothing else names a recipient.
 Message compose(const QString &dest, const QString &oggetto, const QStringList &corpo, const QString &ccn);
